@@ -70,7 +70,8 @@ COLUMNS = [
     (field("c_int", "INTEGER"), [9223372036854775807, -9223372036854775808, 0, -1, 2147483648, -2147483649, 42]),
     (field("c_float", "FLOAT"), [0.0, -0.0, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, INF, -INF, NAN,
                                  0.1, 1e16, 1 / 3, -1.5e-300, 123456789.125, 1e21, 1e-7]),
-    (field("c_numeric", "NUMERIC"), ["0", "1.5", "-0.000000001", "0.000000001", "99999999999999999999999999999.999999999",
+    (field("c_numeric", "NUMERIC"), ["0", "1.5", "-0.000000001", "0.000000001",
+                                     "99999999999999999999999999999.999999999",
                                      "-99999999999999999999999999999.999999999", "123.456", "-1", "10",
                                      "0.1", "9007199254740993", "12345678901234567.5"]),
     (field("c_bignumeric", "BIGNUMERIC"), [
@@ -331,7 +332,8 @@ def reference(t, c_type, value):
 SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
 SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR, SQL_ROWSET_SIZE, SQL_ATTR_MAX_ROWS = 5, 23, 9, 1
 SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC, SQL_ATTR_ODBC_CURSORS, SQL_CUR_USE_ODBC = 6, 3, 110, 1
-SQL_FETCH_NEXT, SQL_FETCH_FIRST, SQL_FETCH_LAST, SQL_FETCH_PRIOR, SQL_FETCH_ABSOLUTE, SQL_FETCH_RELATIVE = 1, 2, 3, 4, 5, 6
+SQL_FETCH_NEXT, SQL_FETCH_FIRST, SQL_FETCH_LAST, SQL_FETCH_PRIOR = 1, 2, 3, 4
+SQL_FETCH_ABSOLUTE, SQL_FETCH_RELATIVE = 5, 6
 ROW_SUCCESS, ROW_SUCCESS_WITH_INFO, ROW_NOROW = 0, 6, 3
 FILL = 0xA5
 BIG = 1 << 20
@@ -353,8 +355,7 @@ class Link:
                            "SQLExtendedFetch": [h, ctypes.c_ushort, v.SQLLEN, ctypes.POINTER(v.SQLULEN),
                                                 ctypes.POINTER(ctypes.c_ushort)],
                            "SQLSetStmtOption": [h, ctypes.c_ushort, v.SQLULEN],
-                           "SQLSetConnectAttr": [h, ctypes.c_int, h, ctypes.c_int],
-                           "SQLSetPos": [h, v.SQLULEN, ctypes.c_ushort, ctypes.c_ushort]}.items():
+                           "SQLSetConnectAttr": [h, ctypes.c_int, h, ctypes.c_int]}.items():
             getattr(lib, name).argtypes = args
             getattr(lib, name).restype = ctypes.c_short
         if odbc2:
@@ -504,7 +505,7 @@ class Rowset:
     row-wise, of `sizes` bytes a cell; with offsets, room for three rowsets, which the bind offset
     moves between."""
 
-    def __init__(self, link, c_types, sizes, rows, row_wise, offsets=False, column=0):
+    def __init__(self, link, c_types, sizes, rows, row_wise, offsets=False):
         self.link, self.c_types, self.sizes, self.rows, self.row_wise = link, c_types, sizes, rows, row_wise
         self.width = [(s + 7) // 8 * 8 for s in sizes]
         st = link.st
@@ -526,7 +527,7 @@ class Rowset:
         self.data = (ctypes.c_char * (self.block * self.copies))()
         for c, c_type in enumerate(c_types):
             value, indicator = self.address(0, c, 0)
-            st.call("SQLBindCol", column + c + 1, c_type, ctypes.c_void_p(value), sizes[c], ctypes.c_void_p(indicator))
+            st.call("SQLBindCol", c + 1, c_type, ctypes.c_void_p(value), sizes[c], ctypes.c_void_p(indicator))
 
     def address(self, row, c, copy):
         base = ctypes.addressof(self.data) + copy * self.block
@@ -672,11 +673,11 @@ def scroll_start(orientation, offset, current, rows, size):
     return start if start <= rows else None
 
 
-def road_scroll(run, keys, kinds, size, moves, getdata=False):
+def road_scroll(run, keys, kinds, size, moves):
     """The driver manager's cursor library over the forward-only cursor: rowsets of `size` bound rows
-    by SQLFetchScroll in every orientation, each against the rows ODBC's rules name; with getdata,
-    the columns after the first bound, and the first read by SQLSetPos to each row and SQLGetData.
-    (row number, canonical cells) of every row of every rowset."""
+    by SQLFetchScroll, each against the rows ODBC's rules name. (row number, canonical cells) of
+    every row of every rowset. (The library's SQLGetData after SQLSetPos calls the driver's
+    SQLAllocStmt, which an ODBC 3 driver need not have: it is left out.)"""
     link = Link(run, keys, cursors=True)
     problems, out = [], []
     try:
@@ -685,8 +686,7 @@ def road_scroll(run, keys, kinds, size, moves, getdata=False):
         widths = [widest(c, t, i) if c in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY) else NATIVE[t][1]
                   for i, (c, t) in enumerate(zip(c_types, TYPES))]
         link.st.exec_direct(SELECT % "")
-        first = 1 if getdata else 0
-        rowset = Rowset(link, c_types[first:], widths[first:], size, False, column=first)
+        rowset = Rowset(link, c_types, widths, size, False)
         current = 0
         for orientation, offset in moves:
             rowset.fill()
@@ -702,7 +702,7 @@ def road_scroll(run, keys, kinds, size, moves, getdata=False):
                 problems.append("%s: %d %s" % (at, rc, link.states()))
                 break
             # The cursor library marks a row its fetch warned of with 1.
-            got = bound_cells(rowset, TYPES[first:], problems, at, statuses=(ROW_SUCCESS, 1, ROW_SUCCESS_WITH_INFO))
+            got = bound_cells(rowset, TYPES, problems, at, statuses=(ROW_SUCCESS, 1, ROW_SUCCESS_WITH_INFO))
             want = list(range(start - 1, min(ROWS, start - 1 + size)))
             if len(got) != len(want):
                 problems.append("%s: %d rows, expected %d" % (at, len(got), len(want)))
@@ -710,9 +710,6 @@ def road_scroll(run, keys, kinds, size, moves, getdata=False):
                 # The library copies text only up to a NUL.
                 row = [("cut at NUL", cell[1].split(b"\0")[0]) if isinstance(cell, tuple) and cell[0] == "not UTF-8"
                        and b"\0" in cell[1] else cell for cell in row]
-                if getdata:
-                    link.st.call("SQLSetPos", k + 1, 0, 0)  # SQL_POSITION, SQL_LOCK_NO_CHANGE
-                    row = [get_whole(link, 0, c_types[0], TYPES[0], problems, at)] + row
                 out.append((want[k] if k < len(want) else -1, row))
             current = start
     finally:
@@ -854,12 +851,9 @@ def driver_roads(probe):
         moves = [(SQL_FETCH_NEXT, 0), (SQL_FETCH_NEXT, 0), (SQL_FETCH_ABSOLUTE, 10), (SQL_FETCH_ABSOLUTE, 5),
                  (SQL_FETCH_FIRST, 0), (SQL_FETCH_NEXT, 0), (SQL_FETCH_ABSOLUTE, 30), (SQL_FETCH_LAST, 0),
                  (SQL_FETCH_ABSOLUTE, 20), (SQL_FETCH_FIRST, 0), (SQL_FETCH_NEXT, 0), (SQL_FETCH_NEXT, 0)]
-        # (Its SQLGetData after SQLSetPos calls the driver's SQLAllocStmt, which an ODBC 3 driver
-        # need not have: it is left out.)
-        for kinds, size, getdata in (("native", 3, False), ("char", 4, False)):
-            got, problems = road_scroll(run, keys, kinds, size, moves, getdata)
-            probe.road("%s: %s rowsets of %d scrolled by the cursor library%s" %
-                       (road, kinds, size, ", SQLSetPos and SQLGetData" if getdata else ""),
+        for kinds, size in (("native", 3), ("char", 4)):
+            got, problems = road_scroll(run, keys, kinds, size, moves)
+            probe.road("%s: %s rowsets of %d scrolled by the cursor library" % (road, kinds, size),
                        ([row for _, row in got], problems),
                        [[("cut at NUL", x.split("\0")[0].encode()) if kinds == "char" and isinstance(x, str) and
                          "\0" in x else x for x in row] for row in reference_rows(kinds)], [r for r, _ in got])
@@ -887,7 +881,8 @@ def driver_roads(probe):
             Wide.use(False)
         # As many rows as pages and blocks hold, one more and one less.
         for rows in (6, 7, 8, 9, 10, 11, 13, 14, 15, 21, 0, 1):
-            go("%d rows in rowsets of 4" % rows, lambda: road_bound(run, keys, "native", [4], rows=rows), "native", rows)
+            go("%d rows in rowsets of 4" % rows, lambda: road_bound(run, keys, "native", [4], rows=rows), "native",
+               rows)
         # The same ends set by the row limit over the whole table, in rowsets of 3 (the storage road
         # reads the whole table's streams and stops at the limit).
         for most in (7, 8, 10, 11, 46):
