@@ -97,6 +97,12 @@ orvex_vantu_test(DriverManager.vantu_storage vantu_storage_test.py 600 SKIPPABLE
 # A table of every column type at its limits, row arrays, the switch between the roads at its edges
 # and streams broken at blocks of odd sizes: the storage read path against pages and Python's values.
 orvex_vantu_test(DriverManager.vantu_storage_roads vantu_storage_roads_test.py 600 SKIPPABLE)
+# One table of every column type read by every road from a result to the application, on pages
+# and over the storage read path: SQLGetData whole and in parts, bound rowsets column-wise and
+# row-wise at moving offsets, cut by narrow buffers, ODBC 2 rowsets, the cursor library's scrolling,
+# numbers as text into short buffers, pyodbc, Perl DBI, isql, iusql and iodbctest, each cell against
+# the stand-in's value and road against road.
+orvex_vantu_test(DriverManager.vantu_roads vantu_roads_test.py 600 SKIPPABLE)
 # Long and binary values through unixODBC and iODBC, on both roads: BYTES cells and wide text read
 # as binary in parts, text that is no Base64, data-at-execution values of several MB, a cell of
 # 20 MB, the row limit and the query timeout (long_binary).

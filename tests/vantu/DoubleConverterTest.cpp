@@ -107,6 +107,18 @@ protected:
     AutoPtr<SqlData> m_data;
 };
 
+// The characters of a text that must fit whole: before the point, or all of a text without one
+// or with an exponent.
+SQLLEN WholeWidth(const std::string& in_text)
+{
+    const std::size_t dot = in_text.find('.');
+    if ((std::string::npos == dot) || (std::string::npos != in_text.find_first_of("eE")))
+    {
+        return static_cast<SQLLEN>(in_text.size());
+    }
+    return static_cast<SQLLEN>(dot);
+}
+
 } // namespace
 
 TEST_F(DoubleConverter, CharTargets)
@@ -120,10 +132,23 @@ TEST_F(DoubleConverter, CharTargets)
         TypeConversionState m_state;
     } cases[] = {
         {"1.5", 4, "1.5", 3, SUCCESS_STATE},
-        {"1.5", 3, "1.", 2, CONV_FRACTIONAL_TRUNCATION},
+        {"1.5", 3, "1.", 3, CONV_FRACTIONAL_TRUNCATION},
         {"1.5", 1, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {"1.5", 0, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
-        {"12345", 3, "12", 2, CONV_FRACTIONAL_TRUNCATION},
+        // A text without a point or with an exponent fits whole or not at all: cut, it would
+        // read as another magnitude.
+        {"12345", 3, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"12345", 5, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"12345", 6, "12345", 5, SUCCESS_STATE},
+        {"1.7976931348623157e+308", 18, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"1.7976931348623157e+308", 23, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"1.7976931348623157e+308", 24, "1.7976931348623157e+308", 23, SUCCESS_STATE},
+        {"-2.2250738585072014e-308", 4, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"-2.2250738585072014e-308", 22, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"Infinity", 5, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"NaN", 3, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"123.25", 4, "123", 6, CONV_FRACTIONAL_TRUNCATION},
+        {"123.25", 3, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {"Infinity", 20, "INFINITY", 8, SUCCESS_STATE},
         {"-Infinity", 20, "-INFINITY", 9, SUCCESS_STATE},
         {"NaN", 20, "NaN", 3, SUCCESS_STATE},
@@ -158,7 +183,7 @@ TEST_F(DoubleConverter, WideTargets)
         TypeConversionState m_state;
     } cases[] = {
         {8, ENC_UTF16_LE, 6, SUCCESS_STATE},
-        {6, ENC_UTF16_LE, 4, CONV_FRACTIONAL_TRUNCATION},
+        {6, ENC_UTF16_LE, 6, CONV_FRACTIONAL_TRUNCATION},
         {2, ENC_UTF16_LE, 0, CONV_NUMERIC_OUT_OF_RANGE},
         {1, ENC_UTF16_LE, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {16, ENC_UTF32_LE, 12, SUCCESS_STATE},
@@ -277,8 +302,9 @@ TEST_F(DoubleConverter, ServiceTextKeptAsTheCharacterFormsWantIt)
 
 // Service texts of edge values and of the page benchmark's spread (as "%.17g" and as the shortest
 // text that reads back) into rooms of every size, narrow and UTF-16: the number converter's text
-// of the value, cut where the room ends with the truncation state, refused (nothing written)
-// where the room does not reach the point, and nothing written past the room.
+// of the value, cut where the room ends with the truncation state and the whole text's length,
+// refused (nothing written) where the room does not reach the point (or does not hold a text
+// without one or with an exponent), and nothing written past the room.
 TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
 {
     std::vector<std::string> texts = {"0", "-0.0", "5e-324", "-2.2250738585072014e-308", "1.7976931348623157e+308",
@@ -304,7 +330,7 @@ TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
         const double value = std::strtod(text.c_str(), nullptr);
         const std::string expected = NumberConverter::ConvertDouble64ToString(value);
         const SQLLEN length = static_cast<SQLLEN>(expected.size());
-        const SQLLEN dot = (std::string::npos == expected.find('.')) ? -1 : static_cast<SQLLEN>(expected.find('.'));
+        const SQLLEN whole = WholeWidth(expected);
         // Every room for the edges, a fitting one and a cut one for the spread.
         std::vector<SQLLEN> rooms = {length + 1, length};
         if (t < edges)
@@ -319,7 +345,7 @@ TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
             VDoubleSqlData& holder = Value(value, nullptr);
             holder.SetServiceText(text, value);
             const Result narrow = Convert(SQL_C_CHAR, room);
-            if (room <= 0 || (room <= length && room <= dot))
+            if (room <= 0 || (room <= length && room <= whole))
             {
                 EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, narrow.m_state) << text << " into " << room;
                 EXPECT_EQ(0xEE, narrow.m_bytes[0]) << text << " into " << room;
@@ -328,14 +354,14 @@ TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
             {
                 const SQLLEN kept = std::min(length, room - 1);
                 EXPECT_EQ((kept < length) ? CONV_FRACTIONAL_TRUNCATION : SUCCESS_STATE, narrow.m_state) << text << " into " << room;
-                EXPECT_EQ(kept, narrow.m_length) << text << " into " << room;
+                EXPECT_EQ(length, narrow.m_length) << text << " into " << room;
                 EXPECT_EQ(expected.substr(0, static_cast<std::size_t>(kept)), std::string(reinterpret_cast<const char*>(narrow.m_bytes.data()))) << text << " into " << room;
             }
             EXPECT_EQ(0xEE, narrow.m_bytes[static_cast<std::size_t>(std::max<SQLLEN>(room, 0))]) << text << " into " << room;
 
             const SQLLEN wideRoom = 2 * room + 2;
             const Result wide = Convert(SQL_C_WCHAR, wideRoom);
-            if (room < length && room < dot)
+            if (room < length && room < whole)
             {
                 EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, wide.m_state) << text << " into " << wideRoom;
                 EXPECT_EQ(0xEE, wide.m_bytes[0]) << text << " into " << wideRoom;
@@ -344,7 +370,7 @@ TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
             {
                 const SQLLEN kept = std::min(length, room);
                 EXPECT_EQ((kept < length) ? CONV_FRACTIONAL_TRUNCATION : SUCCESS_STATE, wide.m_state) << text << " into " << wideRoom;
-                EXPECT_EQ(2 * kept, wide.m_length) << text << " into " << wideRoom;
+                EXPECT_EQ(2 * length, wide.m_length) << text << " into " << wideRoom;
                 for (SQLLEN i = 0; i <= kept; ++i)
                 {
                     const char c = (i < kept) ? expected[static_cast<std::size_t>(i)] : '\0';
@@ -426,7 +452,7 @@ TEST_F(DoubleConverter, NothingWrittenPastTheTextOrTheRoom)
             ASSERT_EQ(value, std::strtod(expected.c_str(), nullptr)) << expected;
         }
         const SQLLEN length = static_cast<SQLLEN>(expected.size());
-        const SQLLEN dot = (std::string::npos == expected.find('.')) ? -1 : static_cast<SQLLEN>(expected.find('.'));
+        const SQLLEN whole = WholeWidth(expected);
         for (const bool withText : {false, true})
         {
             for (SQLLEN room = 0; room <= 32; ++room)
@@ -444,14 +470,14 @@ TEST_F(DoubleConverter, NothingWrittenPastTheTextOrTheRoom)
                     const SQLLEN width = (SQL_C_CHAR == cType) ? 1 : 2;
                     const SQLLEN units = (room - width) / width;
                     std::size_t untouchedFrom = 0;
-                    if (room < width || (units < length && units < dot))
+                    if (room < width || (units < length && units < whole))
                     {
                         EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, r.m_state) << expected << " into " << room;
                     }
                     else
                     {
                         const SQLLEN kept = std::min(length, units);
-                        EXPECT_EQ(width * kept, r.m_length) << expected << " into " << room;
+                        EXPECT_EQ(width * length, r.m_length) << expected << " into " << room;
                         for (SQLLEN i = 0; i <= kept; ++i)
                         {
                             const char c = (i < kept) ? expected[static_cast<std::size_t>(i)] : '\0';

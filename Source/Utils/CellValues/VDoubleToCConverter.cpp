@@ -158,11 +158,18 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
     out_text = text;
     const SQLLEN length = WriteText<TRY_TEXT>(in_value, in_serviceText, text, io_tally);
 
-    // Where the point is (-1 without one): only a text that does not fit asks, as a room of at
-    // least the text's length is past it.
-    const auto dotPosition = [text, length]() -> SQLLEN {
-        const void* dot = std::memchr(text, '.', static_cast<std::size_t>(length));
-        return (nullptr == dot) ? -1 : static_cast<const char*>(dot) - text;
+    // The characters that must fit whole: those before the point; the whole text where it has no
+    // point or has an exponent (cutting "12345" or "1.5e+300" would change its magnitude), NaN and
+    // the infinities too. Only a text that does not fit asks, as a room of at least the text's
+    // length is past it.
+    const auto wholeWidth = [text, length]() -> SQLLEN {
+        const std::size_t size = static_cast<std::size_t>(length);
+        const void* dot = std::memchr(text, '.', size);
+        if ((nullptr == dot) || (nullptr != std::memchr(text, 'e', size)) || (nullptr != std::memchr(text, 'E', size)))
+        {
+            return length;
+        }
+        return static_cast<const char*>(dot) - text;
     };
     switch (in_target.GetTDWType())
     {
@@ -174,7 +181,7 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
             return WRITTEN;
         }
         // A capacity without room for the terminator is out of range too: nothing is written.
-        if (capacity <= 0 || (capacity <= length && capacity <= dotPosition()))
+        if (capacity <= 0 || (capacity <= length && capacity <= wholeWidth()))
         {
             return REFUSED;
         }
@@ -186,7 +193,8 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
         }
         Orvex::CopyShort(out_destination, text, static_cast<std::size_t>(capacity - 1));
         out_destination[capacity - 1] = '\0';
-        out_produced = capacity - 1;
+        // The whole text's length, as for any text cut short.
+        out_produced = length;
         return CUT;
     }
     case TDW_C_WCHAR:
@@ -195,7 +203,7 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
         const SQLLEN width = UnitWidth(encoding);
         const SQLLEN room = (capacity - width) / width;
         // A capacity below one code unit cannot hold the terminator: nothing is written.
-        if (capacity < width || (room < length && room < dotPosition()))
+        if (capacity < width || (room < length && room < wholeWidth()))
         {
             return REFUSED;
         }
@@ -203,7 +211,7 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
         std::int32_t produced = cap32;
         const bool cut = room < length;
         ConvertFromChar(text, static_cast<std::int32_t>(cut ? room : length), out_destination, produced, encoding, true);
-        out_produced = produced;
+        out_produced = cut ? length * width : produced;
         return cut ? CUT : WRITTEN;
     }
     default:
