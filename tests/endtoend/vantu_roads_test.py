@@ -1086,13 +1086,14 @@ ROOMS = [1, 2, 3, 4, 5, 6, 8, 11, 13, 17, 19, 22, 23, 24, 30]
 def judge_cut(whole, rc, states, data, room, length, unit):
     """What is wrong with a number's text read into `room` characters, or None: it fits whole, its
     length that of the text; else it is the value cut toward zero at a place after the point
-    (01004 or 01S07), the length still the whole text's; else, where no such cut fits (the integer
-    digits, a text without a point or with an exponent, a word), it is refused with 22003."""
+    (01004 or 01S07), the length the whole text's after 01004 and the cut one's after the FLOAT64
+    converter's 01S07; else, where no such cut fits (the integer digits, a text without a point or
+    with an exponent, a word), it is refused with 22003."""
     if len(whole) <= room:
         return None if (rc, data, length) == (v.SQL_SUCCESS, whole, unit * len(whole)) else \
             "fits, but %d %s %r, length %d" % (rc, states, data, length)
-    if rc == v.SQL_SUCCESS_WITH_INFO and length != unit * len(whole):
-        return "cut to %r, but the length is %d" % (data, length)
+    if rc == v.SQL_SUCCESS_WITH_INFO and length != unit * len(data if states == ["01S07"] else whole):
+        return "cut to %r with %s, but the length is %d" % (data, states, length)
     fixed = "." in whole and not any(ch in whole for ch in "eEIN")
     integral = whole.split(".")[0] if fixed else whole
     if rc == v.SQL_ERROR:

@@ -132,7 +132,7 @@ TEST_F(DoubleConverter, CharTargets)
         TypeConversionState m_state;
     } cases[] = {
         {"1.5", 4, "1.5", 3, SUCCESS_STATE},
-        {"1.5", 3, "1.", 3, CONV_FRACTIONAL_TRUNCATION},
+        {"1.5", 3, "1.", 2, CONV_FRACTIONAL_TRUNCATION},
         {"1.5", 1, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {"1.5", 0, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
         // A text without a point or with an exponent fits whole or not at all: cut, it would
@@ -147,7 +147,7 @@ TEST_F(DoubleConverter, CharTargets)
         {"-2.2250738585072014e-308", 22, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {"Infinity", 5, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {"NaN", 3, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
-        {"123.25", 4, "123", 6, CONV_FRACTIONAL_TRUNCATION},
+        {"123.25", 4, "123", 3, CONV_FRACTIONAL_TRUNCATION},
         {"123.25", 3, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {"Infinity", 20, "INFINITY", 8, SUCCESS_STATE},
         {"-Infinity", 20, "-INFINITY", 9, SUCCESS_STATE},
@@ -183,7 +183,7 @@ TEST_F(DoubleConverter, WideTargets)
         TypeConversionState m_state;
     } cases[] = {
         {8, ENC_UTF16_LE, 6, SUCCESS_STATE},
-        {6, ENC_UTF16_LE, 6, CONV_FRACTIONAL_TRUNCATION},
+        {6, ENC_UTF16_LE, 4, CONV_FRACTIONAL_TRUNCATION},
         {2, ENC_UTF16_LE, 0, CONV_NUMERIC_OUT_OF_RANGE},
         {1, ENC_UTF16_LE, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {16, ENC_UTF32_LE, 12, SUCCESS_STATE},
@@ -302,9 +302,9 @@ TEST_F(DoubleConverter, ServiceTextKeptAsTheCharacterFormsWantIt)
 
 // Service texts of edge values and of the page benchmark's spread (as "%.17g" and as the shortest
 // text that reads back) into rooms of every size, narrow and UTF-16: the number converter's text
-// of the value, cut where the room ends with the truncation state and the whole text's length,
-// refused (nothing written) where the room does not reach the point (or does not hold a text
-// without one or with an exponent), and nothing written past the room.
+// of the value, cut where the room ends with the truncation state, refused (nothing written)
+// where the room does not reach the point (or does not hold a text without one or with an
+// exponent), and nothing written past the room.
 TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
 {
     std::vector<std::string> texts = {"0", "-0.0", "5e-324", "-2.2250738585072014e-308", "1.7976931348623157e+308",
@@ -354,7 +354,7 @@ TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
             {
                 const SQLLEN kept = std::min(length, room - 1);
                 EXPECT_EQ((kept < length) ? CONV_FRACTIONAL_TRUNCATION : SUCCESS_STATE, narrow.m_state) << text << " into " << room;
-                EXPECT_EQ(length, narrow.m_length) << text << " into " << room;
+                EXPECT_EQ(kept, narrow.m_length) << text << " into " << room;
                 EXPECT_EQ(expected.substr(0, static_cast<std::size_t>(kept)), std::string(reinterpret_cast<const char*>(narrow.m_bytes.data()))) << text << " into " << room;
             }
             EXPECT_EQ(0xEE, narrow.m_bytes[static_cast<std::size_t>(std::max<SQLLEN>(room, 0))]) << text << " into " << room;
@@ -370,7 +370,7 @@ TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
             {
                 const SQLLEN kept = std::min(length, room);
                 EXPECT_EQ((kept < length) ? CONV_FRACTIONAL_TRUNCATION : SUCCESS_STATE, wide.m_state) << text << " into " << wideRoom;
-                EXPECT_EQ(2 * length, wide.m_length) << text << " into " << wideRoom;
+                EXPECT_EQ(2 * kept, wide.m_length) << text << " into " << wideRoom;
                 for (SQLLEN i = 0; i <= kept; ++i)
                 {
                     const char c = (i < kept) ? expected[static_cast<std::size_t>(i)] : '\0';
@@ -477,7 +477,7 @@ TEST_F(DoubleConverter, NothingWrittenPastTheTextOrTheRoom)
                     else
                     {
                         const SQLLEN kept = std::min(length, units);
-                        EXPECT_EQ(width * length, r.m_length) << expected << " into " << room;
+                        EXPECT_EQ(width * kept, r.m_length) << expected << " into " << room;
                         for (SQLLEN i = 0; i <= kept; ++i)
                         {
                             const char c = (i < kept) ? expected[static_cast<std::size_t>(i)] : '\0';

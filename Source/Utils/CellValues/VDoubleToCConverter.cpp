@@ -193,8 +193,7 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
         }
         Orvex::CopyShort(out_destination, text, static_cast<std::size_t>(capacity - 1));
         out_destination[capacity - 1] = '\0';
-        // The whole text's length, as for any text cut short.
-        out_produced = length;
+        out_produced = capacity - 1;
         return CUT;
     }
     case TDW_C_WCHAR:
@@ -211,7 +210,7 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
         std::int32_t produced = cap32;
         const bool cut = room < length;
         ConvertFromChar(text, static_cast<std::int32_t>(cut ? room : length), out_destination, produced, encoding, true);
-        out_produced = cut ? length * width : produced;
+        out_produced = produced;
         return cut ? CUT : WRITTEN;
     }
     default:
