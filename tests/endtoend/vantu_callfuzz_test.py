@@ -185,6 +185,7 @@ class Stmt(Handle):
         self.ard = self.apd = None  # explicit descriptors
         self.dae = set()  # values (pointers) of parameters bound at execution
         self.named = False
+        self.closed_by_cancel = False  # the last call was a cancel (SQLCloseCursor may then succeed)
 
 
 class Worker:
@@ -264,6 +265,8 @@ class Worker:
                 state.free()
                 text.free()
                 raise Failure("a diagnostic record with the SQLSTATE %r" % raw)
+            size = min(max(size.value, 0), 1023)
+            self.say("   %s %s" % (got, text.raw(size * unit).decode(self.wenc if wide else "utf-8", "replace")[:300]))
             number = ctypes.c_int32(-1)
             rc = self.lib.SQLGetDiagField(kind, handle, 0, SQL_DIAG_NUMBER, ctypes.byref(number), 0, None)
             if rc != OK or number.value < 1:
@@ -302,6 +305,7 @@ class Worker:
         if not nexts:
             raise Failure("; ".join(sorted(wrong)))
         st.states = frozenset(nexts)
+        st.closed_by_cancel = False
         if len(st.states) < 4:
             self.say("   states %s" % ",".join(sorted(st.states)))
 
@@ -449,7 +453,11 @@ class Worker:
                                     wide=wide, diag=diag)
             t.free()
             out.free()
-            good = text == self.conn_text
+            # A setting a connect was given stays with the connection (loaded directly): a bad one
+            # fails the connects after it that do not name it.
+            if text != self.conn_text:
+                conn.tainted = True
+            good = not getattr(conn, "tainted", False)
         else:
             d = self.text(self.dsn, wide)
             rc, outcome = self.call("SQLConnect", conn.h, d.addr, v.SQL_NTS, None, 0, None, 0, wide=wide, diag=diag)
@@ -602,7 +610,9 @@ class Worker:
             attr = r.choice([101, 102, 103, 104, 105, 106, 108, 109, 110, 111, 112, 113, 1209, 10001, 10014, 0, 12345])
             buf = Mem(r.choice([0, 4, 8, 64, 512]))
             size = ctypes.c_int32()
-            self.call("SQLGetConnectAttr", conn.h, attr, buf.addr, buf.size, ctypes.byref(size), wide=wide, diag=diag)
+            # The manager answers the trace attributes (104, 105) itself, cut short without a record.
+            self.call("SQLGetConnectAttr", conn.h, attr, buf.addr, buf.size, ctypes.byref(size), wide=wide,
+                      diag=diag if self.direct or attr not in (104, 105) else None)
             buf.free()
             return
         attr, value = r.choice([(102, 0), (102, 1), (102, 7), (113, 30), (113, 0), (103, 5), (101, 1), (101, 0),
@@ -690,10 +700,10 @@ class Worker:
                          146, 151, 152, 168, 171, 10000, 10002, 10021, 20000, 65535, 1750])
         buf = Mem(r.choice([0, 2, 4, 6, 64, 300]))
         size = ctypes.c_short()
-        # The manager answers SQL_ODBC_VER (10) itself, cut short without a record.
+        # The manager answers SQL_ODBC_VER (10) and SQL_DM_VER (171) itself, cut short without a record.
         rc, outcome = self.call("SQLGetInfo", conn.h, code, buf.addr if buf.size else None, buf.size,
                                 ctypes.byref(size), wide=wide,
-                                diag=(v.SQL_HANDLE_DBC, conn.h) if self.direct or code != 10 else None)
+                                diag=(v.SQL_HANDLE_DBC, conn.h) if self.direct or code not in (10, 171) else None)
         buf.free()
         if r.random() < 0.2:
             funcs = (ctypes.c_ushort * 250)()
@@ -1028,13 +1038,16 @@ class Worker:
         st = self.pick(self.stmts)
         rc, outcome = self.call("SQLCloseCursor", st.h, diag=(v.SQL_HANDLE_STMT, st.h))
 
+        after_cancel = st.closed_by_cancel
+
         def rule(s, o):
             b = base(s)
             if b in NEEDING:
                 return "HY010", [s]
             if b in CURSOR:
                 return "ok", [closed(s)]
-            return "24000", [s]
+            # The cursor a cancel closed may be closed once more (the managers still see it).
+            return (None if after_cancel else "24000"), [s]
         self.expect(st, "SQLCloseCursor", rule, outcome)
 
     def a_free_stmt(self):
@@ -1071,6 +1084,7 @@ class Worker:
                 return "ok", [closed(s)]
             return "ok", [s]
         self.expect(st, "SQLCancel", rule, outcome)
+        st.closed_by_cancel = True
 
     def a_cancel_race(self):
         """A slow query on another thread, cancelled from this one."""
@@ -1105,6 +1119,7 @@ class Worker:
             raise Failure("a cancel from another thread: %s" % outcome)
         st.kind_prepared = None
         st.states = frozenset(["S1", "S5"] if executed != ERROR else ["S1"])
+        st.closed_by_cancel = True
 
     def a_describe(self):
         st = self.pick(self.stmts)
@@ -1361,6 +1376,8 @@ class Worker:
             st.param_bufs, st.dae = [], set()
         if st.ard is not None or st.apd is not None:
             return  # explicit descriptors may hold bindings of other statements
+        # One row a rowset (a rowset of more refuses SQLGetData), one parameter set.
+        self.lib.SQLSetStmtAttr(st.h, 27, H(1), 0)
         self.lib.SQLSetStmtAttr(st.h, 22, H(1), 0)
         t = self.text("SELECT 7 AS seven", False)
         rc, outcome = self.call("SQLExecDirect", st.h, t.addr, v.SQL_NTS, diag=diag)
@@ -1423,6 +1440,7 @@ class Worker:
             self.release(d)
         for conn in list(self.conns):
             if conn.connected:
+                self.call("SQLEndTran", v.SQL_HANDLE_DBC, conn.h, 1, diag=(v.SQL_HANDLE_DBC, conn.h))
                 rc, outcome = self.call("SQLDisconnect", conn.h, diag=(v.SQL_HANDLE_DBC, conn.h))
                 if rc not in (OK, INFO):
                     raise Failure("a disconnect at the end: %s" % outcome)
