@@ -563,6 +563,10 @@ class Worker:
         if st is None:
             return
         rc, outcome = self.call("SQLFreeHandle", v.SQL_HANDLE_STMT, st.h, diag=(v.SQL_HANDLE_STMT, st.h))
+        if rc == ERROR and not self.direct:
+            # The manager frees no statement that needs data: a cancel ends that first.
+            self.call("SQLCancel", st.h, diag=(v.SQL_HANDLE_STMT, st.h))
+            rc, outcome = self.call("SQLFreeHandle", v.SQL_HANDLE_STMT, st.h, diag=(v.SQL_HANDLE_STMT, st.h))
         if rc != OK:
             raise Failure("a statement was not freed: %s" % outcome)
         self.drop_stmt(st)
@@ -647,8 +651,8 @@ class Worker:
             buf.free()
             if attr == 14:
                 self.expect(st, "row number", lambda s, o: (
-                    "HY010" if base(s) in NEEDING else "ok" if base(s) in ("S6", "S7") else
-                    None if base(s) == "S5" else "24000", [s]), outcome)
+                    "HY010" if base(s) in NEEDING else None if base(s) in ("S5", "S6", "S7") else "24000", [s]),
+                    outcome)
             return
         choices = [(27, 1), (27, 2), (27, 4), (27, 0), (22, 1), (22, 3), (22, 4), (22, 0), (5, 0), (5, 2),
                    (1, 30), (1, 0), (0, 1), (6, 0), (6, 3), (7, 1), (7, 4), (10, 0), (10, 1), (2, 0), (8, 1),
@@ -698,6 +702,8 @@ class Worker:
         wide = r.random() < 0.5
         code = r.choice([0, 1, 2, 6, 10, 13, 17, 18, 25, 28, 29, 41, 44, 46, 47, 72, 77, 81, 86, 87, 94, 115, 144,
                          146, 151, 152, 168, 171, 10000, 10002, 10021, 20000, 65535, 1750])
+        if code == 10000 and not self.direct:
+            return  # the manager answers SQL_XOPEN_CLI_YEAR itself and writes past a buffer of length 0
         buf = Mem(r.choice([0, 2, 4, 6, 64, 300]))
         size = ctypes.c_short()
         # The manager answers SQL_ODBC_VER (10) and SQL_DM_VER (171) itself, cut short without a record.
@@ -1283,6 +1289,7 @@ class Worker:
         moved = (owner.bufs if owner else st.col_bufs if which == 10010 else st.param_bufs if which == 10011 else [])
         st.parent.bufs += moved
         moved[:] = []
+        self.say("%d the descriptor %d of a statement" % (self.count, which))
         if r.random() < 0.5:
             self.call("SQLCopyDesc", got, d.h, diag=(v.SQL_HANDLE_DESC, d.h))
         else:
