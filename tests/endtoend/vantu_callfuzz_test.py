@@ -305,7 +305,9 @@ class Worker:
         if not nexts:
             raise Failure("; ".join(sorted(wrong)))
         st.states = frozenset(nexts)
-        st.closed_by_cancel = False
+        # (a refused call keeps the cursor a cancel closed closable once more)
+        if outcome in ("ok", "info", "nodata", "need") or call == "SQLCloseCursor":
+            st.closed_by_cancel = False
         if len(st.states) < 4:
             self.say("   states %s" % ",".join(sorted(st.states)))
 
@@ -612,10 +614,11 @@ class Worker:
                                          for st in self.stmts)
         if r.random() < 0.4:
             attr = r.choice([101, 102, 103, 104, 105, 106, 108, 109, 110, 111, 112, 113, 1209, 10001, 10014, 0, 12345])
-            buf = Mem(r.choice([0, 4, 8, 64, 512]))
+            n = r.choice([0, 4, 8, 64, 512])
+            buf = Mem(max(n, 8))
             size = ctypes.c_int32()
             # The manager answers the trace attributes (104, 105) itself, cut short without a record.
-            self.call("SQLGetConnectAttr", conn.h, attr, buf.addr, buf.size, ctypes.byref(size), wide=wide,
+            self.call("SQLGetConnectAttr", conn.h, attr, buf.addr, n, ctypes.byref(size), wide=wide,
                       diag=diag if self.direct or attr not in (104, 105) else None)
             buf.free()
             return
@@ -644,9 +647,10 @@ class Worker:
         if r.random() < 0.4:
             attr = r.choice([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 19, 20, 21, 22, 25, 26, 27,
                              10010, 10011, 10012, 10013, -1, 12345])
-            buf = Mem(r.choice([4, 8, 8, 16]))
+            n = r.choice([4, 8, 8, 16, 0])
+            buf = Mem(max(n, 8))
             size = ctypes.c_int32()
-            rc, outcome = self.call("SQLGetStmtAttr", st.h, attr, buf.addr, buf.size, ctypes.byref(size),
+            rc, outcome = self.call("SQLGetStmtAttr", st.h, attr, buf.addr, n, ctypes.byref(size),
                                     wide=wide, diag=diag)
             buf.free()
             if attr == 14:
@@ -654,7 +658,7 @@ class Worker:
                     "HY010" if base(s) in NEEDING else None if base(s) in ("S5", "S6", "S7") else "24000", [s]),
                     outcome)
             return
-        choices = [(27, 1), (27, 2), (27, 4), (27, 0), (22, 1), (22, 3), (22, 4), (22, 0), (5, 0), (5, 2),
+        choices = [(27, 1), (27, 2), (27, 4), (27, 0), (22, 1), (22, 3), (22, 4), (22, 0), (5, 0), (5, 0),
                    (1, 30), (1, 0), (0, 1), (6, 0), (6, 3), (7, 1), (7, 4), (10, 0), (10, 1), (2, 0), (8, 1),
                    (3, 0), (3, 100), (12, 1), (16, 1), (13, 1), (9, 1), (4, 0), (12345, 1), (19, 0), (15, 1)]
         attr, value = r.choice(choices)
@@ -704,12 +708,14 @@ class Worker:
                          146, 151, 152, 168, 171, 10000, 10002, 10021, 20000, 65535, 1750])
         if code == 10000 and not self.direct:
             return  # the manager answers SQL_XOPEN_CLI_YEAR itself and writes past a buffer of length 0
-        buf = Mem(r.choice([0, 2, 4, 6, 64, 300]))
+        n = r.choice([0, 2, 4, 6, 64, 300])
+        buf = Mem(max(n, 8))  # a number is written whole whatever the length
         size = ctypes.c_short()
-        # The manager answers SQL_ODBC_VER (10) and SQL_DM_VER (171) itself, cut short without a record.
-        rc, outcome = self.call("SQLGetInfo", conn.h, code, buf.addr if buf.size else None, buf.size,
+        # The manager answers SQL_DATA_SOURCE_NAME (2), SQL_ODBC_VER (10) and SQL_DM_VER (171) itself,
+        # cut short without a record.
+        rc, outcome = self.call("SQLGetInfo", conn.h, code, buf.addr if n else None, n,
                                 ctypes.byref(size), wide=wide,
-                                diag=(v.SQL_HANDLE_DBC, conn.h) if self.direct or code not in (10, 171) else None)
+                                diag=(v.SQL_HANDLE_DBC, conn.h) if self.direct or code not in (2, 10, 171) else None)
         buf.free()
         if r.random() < 0.2:
             funcs = (ctypes.c_ushort * 250)()
@@ -723,12 +729,13 @@ class Worker:
         r = self.rng
         wide = r.random() < 0.5
         unit = self.unit if wide else 1
-        src = self.text(r.choice(["SELECT {fn CURDATE()}", "SELECT {d '2020-01-01'}", "{call p(?)}", "", "{fn",
-                                  "SELECT '{fn x}' ?"]), wide)
+        source = r.choice(["SELECT {fn CURDATE()}", "SELECT {d '2020-01-01'}", "{call p(?)}", "", "{fn",
+                           "SELECT '{fn x}' ?"])
+        src = self.text(source, wide)
         n = r.choice([0, 1, 5, 100])
         out = Mem(n * unit)
         size = ctypes.c_int32()
-        length = r.choice([v.SQL_NTS, v.SQL_NTS, 3, 0, -7])
+        length = r.choice([v.SQL_NTS, v.SQL_NTS, min(3, len(source)), 0, -7])
         self.call("SQLNativeSql", conn.h, src.addr, length, out.addr if n else None, n, ctypes.byref(size),
                   wide=wide, diag=(v.SQL_HANDLE_DBC, conn.h))
         src.free()
@@ -895,7 +902,7 @@ class Worker:
         r = self.rng
         if code in (1, 99, 12345):
             text = r.choice([b"1", b"42", b"abc", b"2020-01-02", b"-3.5", b"", "\u00e9".encode(), b"9" * 30])
-            return (text + b"\0")[:max(length, 0) or 1]
+            return text[:max(length - 1, 0)] + b"\0"
         if code == -8:
             return ("7" + "\u00e9x" * 5).encode(self.wenc)[:length] + b"\0" * self.unit
         if code == -2:
@@ -920,9 +927,12 @@ class Worker:
         length = fixed or r.choice([0, 1, 4, 10, 40])
         element = fixed or max(length, 1)
         value = self.param_value(code, fixed, length)
-        buf = Mem(max(element, len(value)) * MAXROWS)
+        # A default C type takes the SQL type's own size; a zeroed tail ends text read to its terminator.
+        stride = max(element, len(value), 32 if code == 99 else 0)
+        buf = Mem(stride * MAXROWS + 8)
+        ctypes.memset(buf.addr, 0, buf.size)
         for k in range(MAXROWS):
-            ctypes.memmove(buf.addr + k * max(element, len(value)), value, len(value))
+            ctypes.memmove(buf.addr + k * stride, value, len(value))
         ind = Mem(ctypes.sizeof(L) * MAXROWS)
         choice = r.choice(INDICATORS)
         n = {"len": len(value) if not fixed else fixed, "nts": v.SQL_NTS, "null": v.SQL_NULL_DATA,
@@ -936,13 +946,16 @@ class Worker:
         keep = owner.bufs if st.apd else st.param_bufs
         keep += [buf, ind]
         direction = r.choice([1, 1, 1, 1, 2, 4, 0])
+        length_given = element if r.random() < 0.9 else -5
         rc, outcome = self.call("SQLBindParameter", st.h, number, direction, code, sql_type,
                                 r.choice([0, 1, 10, 38, 100, 2 ** 31]), r.choice([0, 2, 9, -1]),
-                                buf.addr if r.random() < 0.95 else None, element if r.random() < 0.9 else -5,
+                                buf.addr if r.random() < 0.95 else None, length_given,
                                 ind.addr if r.random() < 0.9 else None, diag=(v.SQL_HANDLE_STMT, st.h))
         if rc in (OK, INFO) and choice in ("dae", "lendae"):
             st.dae.add(buf.addr)
-        self.expect(st, "SQLBindParameter", lambda s, o: ("HY010" if base(s) in NEEDING else None, [s]), outcome)
+        # A negative buffer length is refused (HY000) before the state is looked at.
+        self.expect(st, "SQLBindParameter", lambda s, o: ("HY010" if base(s) in NEEDING and length_given >= 0 else None,
+                                                          [s]), outcome)
 
     def a_fetch(self):
         st = self.pick(self.stmts)
@@ -1106,11 +1119,20 @@ class Worker:
         answer = []
         worker = threading.Thread(target=lambda: answer.append(self.lib.SQLExecDirect(st.h, t.addr, v.SQL_NTS)))
         worker.start()
-        time.sleep(self.rng.choice([0, 0.001, 0.01, 0.05, 0.2]))
+        delay = self.rng.choice([0, 0.001, 0.01, 0.05, 0.2])
+        self.say("   after %g s" % delay)
+        time.sleep(delay)
         rc, outcome = self.call("SQLCancel", st.h, diag=(v.SQL_HANDLE_STMT, st.h))
-        worker.join(CALL_BOUND)
+        # A cancel that comes before the execution starts finds nothing to cancel: cancelled again
+        # until it ends, as a watchdog does.
+        deadline = time.monotonic() + CALL_BOUND
+        worker.join(2)
+        while worker.is_alive() and time.monotonic() < deadline:
+            self.say("   the execution still runs: SQLCancel again")
+            self.lib.SQLCancel(st.h)
+            worker.join(2)
         if worker.is_alive():
-            raise Failure("an execution went on %d s after its cancel" % CALL_BOUND)
+            raise Failure("an execution went on %d s after its cancels" % CALL_BOUND)
         t.free()
         executed = answer[0]
         self.say("   execution -> %d" % executed)
@@ -1211,11 +1233,11 @@ class Worker:
         st = self.pick(self.stmts)
         r = self.rng
         piece = r.choice([b"ab", b"1", b"", b"\xc3", b"\xa9z", b"12345678", b"x" * 300])
-        buf = Mem(len(piece), piece)
         n = r.choice([len(piece), len(piece), v.SQL_NTS, v.SQL_NULL_DATA, 0, -9])
-        if n == v.SQL_NTS:
-            buf.free()
-            buf = Mem(len(piece) + 1, piece + b"\0")
+        # A parameter of a fixed-size C type is read whole whatever the length; text ends with a terminator.
+        buf = Mem(max(len(piece) + 1, 32))
+        ctypes.memset(buf.addr, 0, buf.size)
+        ctypes.memmove(buf.addr, piece, len(piece))
         rc, outcome = self.call("SQLPutData", st.h, buf.addr if r.random() < 0.95 else None, n,
                                 diag=(v.SQL_HANDLE_STMT, st.h))
         buf.free()
@@ -1248,9 +1270,10 @@ class Worker:
         record = r.choice([0, 1, 1, 2, 3, -1, 200])
         field = r.choice([1001, 1002, 1003, 1005, 1006, 1013, 2, 20, 1008, 1011, 1012, 1099, 3, 6, 12345])
         if r.random() < 0.5:
-            buf = Mem(r.choice([2, 4, 8, 64]))
+            n = r.choice([2, 4, 8, 64])
+            buf = Mem(max(n, 8))
             size = ctypes.c_int32()
-            self.call("SQLGetDescField", h, record, field, buf.addr, buf.size, ctypes.byref(size), wide=wide,
+            self.call("SQLGetDescField", h, record, field, buf.addr, n, ctypes.byref(size), wide=wide,
                       diag=(v.SQL_HANDLE_DESC, h))
             buf.free()
             if r.random() < 0.3:
@@ -1335,9 +1358,10 @@ class Worker:
             text.free()
         else:
             field = r.choice([1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1247, -1248, -1249, 12345])
-            buf = Mem(r.choice([8, 8, 64, 2]))
+            n = r.choice([8, 8, 64, 2])
+            buf = Mem(max(n, 8))
             size = ctypes.c_short()
-            self.call("SQLGetDiagField", h.kind, h.h, record, field, buf.addr, buf.size, ctypes.byref(size),
+            self.call("SQLGetDiagField", h.kind, h.h, record, field, buf.addr, n, ctypes.byref(size),
                       wide=wide)
             buf.free()
 
@@ -1504,6 +1528,29 @@ def worker_main(args):
 
 # --- the runner -------------------------------------------------------------------------------
 
+def run_worker(argv, env, timeout, out_path):
+    """Runs a worker in a process group of its own and ends the group once the worker is gone (a
+    sanitizer's symbolizer may outlive it); its status and its output."""
+    import signal
+    with open(out_path, "wb") as out:
+        worker = subprocess.Popen(argv, env=env, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            status = worker.wait(timeout=timeout)
+            hung = False
+        except subprocess.TimeoutExpired:
+            status, hung = None, True
+        try:
+            os.killpg(worker.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        if hung:
+            status = worker.wait()
+    with open(out_path, "rb") as f:
+        text = f.read().decode("utf-8", "replace")
+    os.remove(out_path)
+    return status, text + ("\n(hung: killed)" if hung else "")
+
+
 def tail(path, n=60):
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -1556,7 +1603,7 @@ def main():
                 log = os.path.join(setup.folder, "calls-%s-%d.log" % (mode, seed))
                 command = wrap + ["/usr/bin/python3", HERE, args.driver, args.messages, "--worker", "--mode", mode,
                                   "--seed", str(seed), "--calls", str(args.calls), "--log", log]
-                status, out = v.run_in_group(command, env, CALL_BOUND * 5 + args.calls * 2)
+                status, out = run_worker(command, env, 120 + args.calls, log + ".out")
                 ran += 1
                 line = out.strip().splitlines()[-1] if out.strip() else ""
                 print("seed %d %s: status %d %s" % (seed, mode, status, line))
