@@ -631,11 +631,6 @@ class Worker:
                 raise Failure("SQLSetConnectAttr while a statement needs data: %s, expected HY010" % outcome)
         if attr == 102 and rc in (OK, INFO):
             conn.autocommit = bool(value)
-        if attr in (6, 27) and rc in (OK, INFO) and self.direct:
-            # a statement attribute set on the connection reaches its statements (ODBC 2)
-            for st in self.stmts:
-                if st.parent is conn and attr == 6:
-                    st.states = frozenset(st.states)
 
     def a_stmt_attr(self):
         st = self.pick(self.stmts)
@@ -1256,7 +1251,7 @@ class Worker:
         if r.random() < 0.5 and self.descs:
             d = self.pick(self.descs)
             h = d.h
-            implementation = False
+            which = None
         else:
             which = r.choice([10010, 10011, 10012, 10013])
             got = H()
@@ -1265,8 +1260,6 @@ class Worker:
             if rc not in (OK, INFO) or not got.value:
                 return
             h = got
-            implementation = which in (10012, 10013)
-            d = None
         record = r.choice([0, 1, 1, 2, 3, -1, 200])
         field = r.choice([1001, 1002, 1003, 1005, 1006, 1013, 2, 20, 1008, 1011, 1012, 1099, 3, 6, 12345])
         if r.random() < 0.5:
@@ -1293,8 +1286,8 @@ class Worker:
             value = 0  # only unbinding
         rc, outcome = self.call("SQLSetDescField", h, record, field, H(value), 0, wide=wide,
                                 diag=(v.SQL_HANDLE_DESC, h))
-        if implementation and field == 1002 and rc in (OK, INFO) and self.direct and record >= 1:
-            pass  # the parameter descriptor takes types; the row one refuses them (HY016)
+        if which == 10012 and rc in (OK, INFO):
+            raise Failure("the row implementation descriptor took field %d" % field)
 
     def a_copy_desc(self):
         r = self.rng
@@ -1313,14 +1306,10 @@ class Worker:
         st.parent.bufs += moved
         moved[:] = []
         self.say("%d the descriptor %d of a statement" % (self.count, which))
-        if r.random() < 0.5:
+        if r.random() < 0.5 or which == 10012:
             self.call("SQLCopyDesc", got, d.h, diag=(v.SQL_HANDLE_DESC, d.h))
         else:
-            target = d.h
-            if which == 10012:
-                return
             self.call("SQLCopyDesc", d.h, got, diag=(v.SQL_HANDLE_DESC, got))
-            _ = target
 
     def a_cursor_name(self):
         st = self.pick(self.stmts)
