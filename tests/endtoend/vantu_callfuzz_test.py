@@ -1592,7 +1592,7 @@ def main():
                 log = os.path.join(setup.folder, "calls-%s-%d.log" % (mode, seed))
                 command = wrap + ["/usr/bin/python3", HERE, args.driver, args.messages, "--worker", "--mode", mode,
                                   "--seed", str(seed), "--calls", str(args.calls), "--log", log]
-                status, out = run_worker(command, env, 120 + args.calls, log + ".out")
+                status, out = run_worker(command, env, (120 + args.calls) * (5 if wrap else 1), log + ".out")
                 ran += 1
                 line = out.strip().splitlines()[-1] if out.strip() else ""
                 print("seed %d %s: status %d %s" % (seed, mode, status, line))
