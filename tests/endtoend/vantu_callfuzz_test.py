@@ -1070,10 +1070,10 @@ class Worker:
         rc, outcome = self.call("SQLFreeStmt", st.h, option, diag=(v.SQL_HANDLE_STMT, st.h))
 
         def rule(s, o):
+            if base(s) in NEEDING:
+                return "HY010", [s]  # (before or after the option is looked at: HY092 counts as well)
             if option == 7:
                 return "HY092", [s]
-            if base(s) in NEEDING:
-                return "HY010", [s]
             return "ok", [closed(s)] if option == 0 else [s]
         self.expect(st, "SQLFreeStmt", rule, outcome)
         if rc in (OK, INFO):
@@ -1164,11 +1164,12 @@ class Worker:
         else:
             field = r.choice([1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 22, 23, 27, 28, 29, 1001,
                               1002, 1003, 1005, 1006, 1008, 1011, 1012, 1013, 1099, 0, 5000])
-            n = r.choice([0, 1, 4, 8, 64])
-            buf = Mem(max(n, 8) if r.random() < 0.5 else max(n * unit, 8))
+            # Texts only are written through the character pointer, in the bytes given (odd ones too).
+            n = r.choice([0, 1, 2, 3, 4, 7, 8, 64])
+            buf = Mem(n)
             length, number = ctypes.c_short(), L()
-            rc, outcome = self.call("SQLColAttribute", st.h, column, field, buf.addr, n, ctypes.byref(length),
-                                    ctypes.byref(number), wide=wide, diag=diag)
+            rc, outcome = self.call("SQLColAttribute", st.h, column, field, buf.addr if n else None, n,
+                                    ctypes.byref(length), ctypes.byref(number), wide=wide, diag=diag)
             buf.free()
             which = "SQLColAttribute"
         count = ctypes.c_short()
