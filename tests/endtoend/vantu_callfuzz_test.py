@@ -701,9 +701,11 @@ class Worker:
         wide = r.random() < 0.5
         code = r.choice([0, 1, 2, 6, 10, 13, 17, 18, 25, 28, 29, 41, 44, 46, 47, 72, 77, 81, 86, 87, 94, 115, 144,
                          146, 151, 152, 168, 171, 10000, 10002, 10021, 20000, 65535, 1750])
-        if code == 10000 and not self.direct:
-            return  # the manager answers SQL_XOPEN_CLI_YEAR itself and writes past a buffer of length 0
         n = r.choice([0, 2, 4, 6, 64, 300])
+        if code in (10, 171, 10000) and n < 64 and not self.direct:
+            # The manager answers SQL_ODBC_VER, SQL_DM_VER and SQL_XOPEN_CLI_YEAR itself and writes
+            # past (and before) a short buffer.
+            return
         buf = Mem(max(n, 8))  # a number is written whole whatever the length
         size = ctypes.c_short()
         # The manager answers SQL_DATA_SOURCE_NAME (2), SQL_ODBC_VER (10) and SQL_DM_VER (171) itself,
