@@ -1420,6 +1420,14 @@ class Worker:
         rc, outcome = self.call("SQLCloseCursor", st.h, diag=diag)
         if rc not in (OK, INFO):
             raise Failure("probe: closing the query: %s" % outcome)
+        # and its connection answers
+        name = Mem(128)
+        size = ctypes.c_short()
+        rc, outcome = self.call("SQLGetInfo", st.parent.h, 17, name.addr, 128, ctypes.byref(size),
+                                diag=(v.SQL_HANDLE_DBC, st.parent.h))
+        name.free()
+        if rc != OK:
+            raise Failure("probe: SQL_DBMS_NAME of the statement's connection: %s" % outcome)
         st.states = frozenset(["S1"])
         st.kind_prepared = None
 
