@@ -1365,9 +1365,9 @@ class Worker:
             {"status": 400, "json": {"error": {"code": 400, "message": "Syntax error: x",
                                                "errors": [{"reason": "invalidQuery", "message": "x"}]}}},
         ])
-        spec = {"service": "corvanta", "method": "POST", "path_regex": r"/corvanta/v2/projects/p/queries",
+        scenario = {"service": "corvanta", "method": "POST", "path_regex": r"/corvanta/v2/projects/p/queries",
                 "answers": [answer]}
-        self.admin("/scenario", spec)
+        self.admin("/scenario", scenario)
         self.say("%d the service fails the next query" % self.count)
 
     def admin(self, path, body):
