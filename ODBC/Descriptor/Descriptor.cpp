@@ -208,7 +208,15 @@ void Descriptor::GetNonStringField(std::uint16_t in_recNumber, std::int16_t in_f
 
 void Descriptor::CopyCommonHeaderFields(const Descriptor& in_source)
 {
-    in_source.GetHeaderField(SQL_DESC_COUNT, &m_header.m_count, nullptr);
+    try
+    {
+        in_source.GetHeaderField(SQL_DESC_COUNT, &m_header.m_count, nullptr);
+    }
+    catch (const NoDataException&)
+    {
+        // An IRD without columns answers its count with no data: it copies as no records.
+        m_header.m_count = 0;
+    }
     in_source.GetHeaderField(SQL_DESC_ARRAY_STATUS_PTR, &m_header.m_arrayStatusPtr, nullptr);
 }
 

@@ -134,6 +134,15 @@ orvex_vantu_test(DriverManager.vantu_exit.storage vantu_exit_test.py 600 SKIPPAB
 # on, no call past its bound, descriptors, threads and memory steady between rounds. A longer run:
 # vantu_soak_test.py <driver> <messages> --seed S --seconds T.
 orvex_vantu_test(DriverManager.vantu_soak vantu_soak_test.py 600 ARGS --seed 1 --seconds 60)
+# A minute of random ODBC call sequences from seed 1 on, each seed loaded directly and through unixODBC
+# in a process of its own: handles of every kind allocated and freed, attributes, connects, the
+# statements of a small pool prepared and executed, random bindings, fetches, data at execution left
+# halfway, cancels from a second thread, catalog functions and diagnostics, narrow and wide. Every call
+# returns a code its function may give within a bound, every failure leaves a record, a statement
+# stays usable after an error and, loaded directly, refuses out-of-order calls with the SQLSTATE its
+# state gives. A longer run: vantu_callfuzz_test.py <driver> <messages> --seed S --seeds N (or
+# --seconds T) [--calls N] [--mode direct|manager] [--wrap "valgrind ..."].
+orvex_vantu_test(DriverManager.vantu_callfuzz vantu_callfuzz_test.py 600 ARGS --seed 1 --seconds 60)
 # The warehouse driver's catalog functions through unixODBC against the stand-in's catalog: pyodbc,
 # a C client of the ANSI entry points and Perl DBI.
 add_executable(vantu_catalog_client ${CMAKE_CURRENT_LIST_DIR}/VantuCatalogClient.c)

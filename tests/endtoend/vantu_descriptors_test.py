@@ -319,6 +319,13 @@ def copies(run):
         rc = dm.lib.SQLCopyDesc(descriptor_attr(idle, SQL_ATTR_IMP_ROW_DESC), ard)
         check(rc == v.SQL_ERROR and "HY007" in states(dm, v.SQL_HANDLE_DESC, ard),
               "%s: copy from an IRD without a result returned %d %s" % (manager, rc, dm.diag(v.SQL_HANDLE_DESC, ard)))
+        # The IRD of an update (a result without columns) copies as no records.
+        idle.prepare("UPDATE ds1.people SET name = name WHERE id = 0")
+        rc = dm.lib.SQLCopyDesc(descriptor_attr(idle, SQL_ATTR_IMP_ROW_DESC), ard)
+        count = ctypes.c_short(-1)
+        dm.lib.SQLGetDescField(ard, 0, SQL_DESC_COUNT, ctypes.byref(count), 0, None)
+        check(rc == v.SQL_SUCCESS and count.value == 0, "%s: copy from the IRD of an update returned %d, count %d %s"
+              % (manager, rc, count.value, dm.diag(v.SQL_HANDLE_DESC, ard)))
         for s in (source, target, idle):
             s.close()
         connection.close()

@@ -213,6 +213,22 @@ TEST(CopyDescriptors, IrdIntoArdCopiesCommonFieldsOnly)
     EXPECT_EQ(16u, bindType);
 }
 
+// The IRD of a statement without result columns copies as an empty descriptor: SQLCopyDesc succeeds
+// (SQL_NO_DATA is none of its return codes) and the target's records are gone.
+TEST(CopyDescriptors, IrdWithoutColumnsEmptiesTheTarget)
+{
+    Descriptors d;
+    d.m_ird->PopulateRecords(nullptr);
+    SQLINTEGER cell = 0;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ard->SQLSetDescFieldW(1, SQL_DESC_DATA_PTR, &cell, 0));
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescFieldW(0, SQL_DESC_COUNT, reinterpret_cast<SQLPOINTER>(2), 0));
+    ASSERT_EQ(1, Count(*d.m_ard));
+    EXPECT_EQ(SQL_SUCCESS, d.m_ard->SQLCopyDesc(d.m_ird.get())) << FirstState(*d.m_ard);
+    EXPECT_EQ(0, Count(*d.m_ard));
+    EXPECT_EQ(SQL_SUCCESS, d.m_ipd->SQLCopyDesc(d.m_ird.get())) << FirstState(*d.m_ipd);
+    EXPECT_EQ(0, Count(*d.m_ipd));
+}
+
 TEST(ImplRowDescriptorTest, StatesAndRecordFields)
 {
     Descriptors d;
