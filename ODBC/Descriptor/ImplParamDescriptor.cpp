@@ -157,6 +157,11 @@ ImplParamDescriptorRecord* ImplParamDescriptor::FindOrCreateRecord(std::uint16_t
     if (in_recNumber >= m_records.size())
     {
         m_records.resize(static_cast<std::size_t>(in_recNumber) + 1, nullptr);
+    }
+    // A record in a slot kept past the count (a dropped last record leaves its slot) raises the
+    // count too.
+    if (static_cast<std::int32_t>(in_recNumber) > m_header.m_count)
+    {
         m_header.m_count = static_cast<std::int16_t>(in_recNumber);
     }
     if (nullptr == m_records[in_recNumber])

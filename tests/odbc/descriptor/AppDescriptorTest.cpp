@@ -83,6 +83,22 @@ TEST(AppDescriptorRecords, UnbindingAndCount)
     }
 }
 
+// Unbinding the last column leaves the slots below it; a column bound into one of them counts,
+// and unbinding every column then drops it (a fetch would otherwise still convert into it).
+TEST(AppDescriptorRecords, ABindingBelowADroppedLastRecordCounts)
+{
+    Descriptors d;
+    SQLINTEGER value = 0;
+    d.m_ard->SqlBindCol(2, SQL_C_LONG, 4, &value, nullptr, nullptr);
+    d.m_ard->DropRecord(2);
+    ASSERT_EQ(0, Count(*d.m_ard));
+    d.m_ard->SqlBindCol(1, SQL_C_TYPE_TIME, 6, &value, nullptr, nullptr);
+    EXPECT_EQ(1, Count(*d.m_ard));
+    ASSERT_EQ(SQL_SUCCESS, d.m_ard->SQLSetDescFieldW(0, SQL_DESC_COUNT, reinterpret_cast<SQLPOINTER>(0), 0));
+    EXPECT_FALSE(d.m_ard->HasRecord(1));
+    EXPECT_EQ(0, Count(*d.m_ard));
+}
+
 TEST(AppDescriptorRecords, LoweringTheCountUnbindsAndCountersOnlyGrow)
 {
     Descriptors d;
