@@ -1018,6 +1018,7 @@ TEST(PagingParser, AWholePageParsedOnItsOwnThreadEndsTheReaderHoweverItEnds)
 // elsewhere may hold any value.
 TEST(PagingParser, RowsOfAnotherShapeAreAnError)
 {
+    const char* const NUMBER_VALUE = "a value of a row is a JSON number or boolean, not text";
     const std::string good = "{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"}]}";
     const struct
     {
@@ -1039,7 +1040,15 @@ TEST(PagingParser, RowsOfAnotherShapeAreAnError)
         {"{\"rows\":[" + good + ",{\"f\":[[{\"v\":\"3\"}]]}]}", 2, "a cell of a row is not a cell object"},
         {"{\"rows\":[" + good + ",{\"f\":[{},{\"v\":\"4\"}]}]}", 2, "a cell of a row holds no value (\"v\")"},
         {"{\"rows\":[" + good + ",{\"f\":[{\"w\":\"3\"}]}]}", 2, "a cell of a row holds no value (\"v\")"},
-        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":3,\"w\":[{}]}]},{\"f\":[{\"w\":1,\"v\":\"4\"}]}]}", 4, nullptr},
+        // The service writes every value as text: a number or a boolean is no value of it, at any
+        // depth, while other members of a cell are passed over.
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":3,\"w\":[{}]}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":true}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":false}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":-1.5e3}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":[{\"v\":7},{\"v\":\"1\"}]}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":{\"f\":[{\"v\":false},{\"v\":null}]}}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"w\":1,\"v\":\"4\",\"x\":true}]}]}", 3, nullptr},
         {"{\"rows\":[],\"schema\":{\"rows\":[1,\"x\"],\"f\":2},\"x\":[[1],{\"f\":3}]}", 0, nullptr},
         {"{\"statistics\":{\"query\":{\"f\":\"x\"}},\"rows\":[" + good + "," + good + "]}", 4, nullptr},
     };

@@ -257,6 +257,14 @@ bool VStreamingParser::Scalar()
     {
         CheckRowsShape(SCALAR_VALUE);
     }
+    // The service writes every value of a row as text, at any depth: a number or a boolean has no
+    // text to give, and a NULL in its place would pass as the service's value.
+    if (m_cellValueExpected)
+    {
+        throw VantuApiExceptions::VApiErrorException(
+            "The result page is malformed: a value of a row is a JSON number or boolean, not text.",
+            Support::DIAG_GENERAL_ERROR);
+    }
     return true;
 }
 
@@ -369,7 +377,10 @@ bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
 
 bool VStreamingParser::Null()
 {
-    Scalar();
+    if (m_depth < CELL_DEPTH)
+    {
+        CheckRowsShape(SCALAR_VALUE);
+    }
     if (m_cellValueExpected)
     {
         if (m_inJsonValue)
@@ -516,8 +527,8 @@ bool VStreamingParser::EndObject(unsigned)
             EndJsonObject();
         }
     }
-    // A cell whose value gave no scalar (a number, a boolean, an empty array) still holds its
-    // column, as NULL, so the cells after it stay in their columns.
+    // A cell whose value gave no scalar (an empty array where nested values are not kept as JSON)
+    // still holds its column, as NULL, so the cells after it stay in their columns.
     if (CELL_DEPTH - 1 == m_depth && m_cellValueExpected)
     {
         AddCell(nullptr, 0);

@@ -155,7 +155,7 @@ private:
     // The rows are the root's "rows" array of objects, each with an array of cells "f": a value
     // that breaks this raises an error instead of a row lost without a word.
     void CheckRowsShape(ValueKind in_kind);
-    // A number or a boolean.
+    // A number or a boolean: none belongs to a row.
     bool Scalar();
 
     void StartJsonObject(bool in_isArray);
