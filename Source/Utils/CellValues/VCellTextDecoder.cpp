@@ -1111,6 +1111,15 @@ unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
     return read(*this, in_column, in_text, out_words, out_textNeeded);
 }
 
+void VCellTextDecoder::ThrowInvalidBit(std::string_view in_text)
+{
+    // The text up to its terminating NUL; the service's texts are short: a longer one is shown cut.
+    const std::size_t end = std::min(in_text.size(), std::string_view(in_text.data(), in_text.size()).find('\0'));
+    const std::size_t shown = std::min<std::size_t>(end, 40);
+    throw ErrorException(DIAG_INVALID_CHAR_VAL_FOR_CAST, V_ERROR, orvex_wstring("VInvalidBoolText"),
+        std::vector<orvex_wstring>{orvex_wstring().SetFromUTF8(std::string(in_text.substr(0, shown)))});
+}
+
 void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
                                   std::string_view in_text,
                                   const std::uint64_t* in_words,
