@@ -664,16 +664,17 @@ inline void SecondsToFields(std::uint64_t in_seconds, std::uint32_t in_nanos, TD
 // Days from 0001-01-01 to 1970-01-01.
 const std::uint32_t EPOCH_DAY = 719162;
 
-// Whole seconds since the epoch and nanoseconds of whole microseconds (below 10^9): past the year
-// 9999 the last timestamp, before the year 1 the format error.
+// Whole seconds since the epoch and nanoseconds of whole microseconds (below 10^9): in the first
+// second past the year 9999, where the rounding of the last microsecond may carry, the last
+// timestamp; past that second and before the year 1 the format error.
 void EpochMicrosToFields(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimestamp& out_value)
 {
-    if (in_seconds >= END_OF_YEAR_9999)
+    if (END_OF_YEAR_9999 == in_seconds)
     {
         SetMaximum(out_value);
         return;
     }
-    if (in_seconds < START_OF_YEAR_1)
+    if ((in_seconds < START_OF_YEAR_1) || (in_seconds > END_OF_YEAR_9999))
     {
         ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::to_string(in_seconds)));
     }
@@ -932,7 +933,8 @@ std::int32_t SetOutOtherEpochText(std::string_view in_text, unsigned char* out_r
     {
         std::int64_t seconds = 0;
         std::uint32_t nanos = 0;
-        if (!ParseDecimalSeconds(in_text, seconds, nanos) || (seconds < START_OF_YEAR_1))
+        if (!ParseDecimalSeconds(in_text, seconds, nanos) || (seconds < START_OF_YEAR_1) ||
+            (seconds > END_OF_YEAR_9999))
         {
             return 0;
         }
@@ -1449,7 +1451,8 @@ void VCellTextDecoder::RestStringToTimestamp(std::string_view in_text,
         // Exponent forms (1.7E9): through the double.
         const double value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
             in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
-        if (std::isnan(value) || (value < static_cast<double>(START_OF_YEAR_1)))
+        if (std::isnan(value) || (value < static_cast<double>(START_OF_YEAR_1)) ||
+            !(value < static_cast<double>(END_OF_YEAR_9999 + 1)))
         {
             ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::string(in_text)));
         }
