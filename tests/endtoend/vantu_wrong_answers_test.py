@@ -67,6 +67,7 @@ def raw(text, repeat=AGAIN):
 HEAD = ('{"kind":"query","jobComplete":true,"jobReference":{"projectId":"p","jobId":"jx","location":"US"},'
         '"schema":{"fields":[{"name":"c","type":"STRING"}]},"totalRows":"1","rows":[{"f":[{"v":%s}]}]}')
 NUMBER_VALUE = "a value of a row is a JSON number or boolean, not text"
+NESTED_VALUE = "a value of a column that is neither RECORD nor REPEATED is a JSON object or array"
 
 
 def zigzag(n):
@@ -130,6 +131,10 @@ CASES = [
      ("HY000", NUMBER_VALUE)),
     ("a boolean where text is due", "pages", rows_route(cells("BOOLEAN", "true", True)), v.SQL_C_CHAR, ["1"],
      ("HY000", NUMBER_VALUE)),
+    ("an object where text is due", "pages", rows_route(cells("STRING", "a", {"a": "1"})), v.SQL_C_CHAR, ["a"],
+     ("HY000", NESTED_VALUE)),
+    ("an array where a number is due", "pages", rows_route(cells("INTEGER", "1", [{"v": "2"}])), v.SQL_C_SBIGINT,
+     ["1"], ("HY000", NESTED_VALUE)),
     ("a number inside an array", "pages", rows_route(page(column("INTEGER", "REPEATED"),
                                                           [[[{"v": "1"}, {"v": 2}]]], total=1)),
      v.SQL_C_CHAR, [], ("HY000", NUMBER_VALUE)),

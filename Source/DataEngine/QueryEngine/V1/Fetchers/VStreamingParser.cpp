@@ -251,6 +251,22 @@ void VStreamingParser::CheckRowsShape(ValueKind in_kind)
     }
 }
 
+void VStreamingParser::CheckNestedValue() const
+{
+    // A cell's own value that is an object or an array belongs to a RECORD or REPEATED column: in
+    // another column it would pass as its JSON text, of its scalars alone.
+    if (m_cellValueExpected && !m_inJsonValue && (CELL_DEPTH == m_depth))
+    {
+        const _CVCellMetadata* const column = m_cache->GetColumn(static_cast<std::size_t>(m_column));
+        if ((nullptr != column) && !column->isNested && !column->isRepeated)
+        {
+            throw VantuApiExceptions::VApiErrorException(
+                "The result page is malformed: a value of a column that is neither RECORD nor REPEATED is a JSON "
+                "object or array.", Support::DIAG_GENERAL_ERROR);
+        }
+    }
+}
+
 bool VStreamingParser::Scalar()
 {
     if (m_depth < CELL_DEPTH)
@@ -426,6 +442,7 @@ bool VStreamingParser::StartObject()
     {
         CheckRowsShape(OBJECT_VALUE);
     }
+    CheckNestedValue();
     if (ROW_DEPTH - 1 == m_depth)
     {
         // The reader has just taken the object's opening brace.
@@ -462,6 +479,7 @@ bool VStreamingParser::StartArray()
     {
         CheckRowsShape(ARRAY_VALUE);
     }
+    CheckNestedValue();
     if (m_nestedAsJson && (m_cellValueExpected || m_inJsonValue))
     {
         if (m_inJsonValue)
