@@ -225,6 +225,9 @@ CASES = [
      [dict(service="read_api", method="ReadRows",
            answers=[block(b"\x02\x02\x02" + zigzag((1 << 62) - 1) + b"abc", 1)])],
      v.SQL_C_CHAR, [], ("HY000", "could not be decoded")),
+    ("a string length of 100 MB in a block of a few bytes", "storage",
+     [dict(service="read_api", method="ReadRows", answers=[block(b"\x02\x02\x02" + zigzag(100 << 20) + b"abc", 1)])],
+     v.SQL_C_CHAR, [], ("HY000", "could not be decoded")),
     ("a negative string length", "storage",
      [dict(service="read_api", method="ReadRows", answers=[block(b"\x02\x02\x02" + zigzag(-5) + b"abc", 1)])],
      v.SQL_C_CHAR, [], ("HY000", "could not be decoded")),
@@ -315,6 +318,10 @@ def check_cases(c):
 
 
 def main():
+    # Lengths that no block holds make the Avro reader ask for that much memory, which the C library
+    # refuses (the read then fails): under the address sanitizer the refusal is the same, not an abort.
+    if "ASAN_OPTIONS" in os.environ and "allocator_may_return_null" not in os.environ["ASAN_OPTIONS"]:
+        os.environ["ASAN_OPTIONS"] += ":allocator_may_return_null=1"
     code = v.in_default_universe(sys.argv)
     if code is not None:
         sys.exit(code)
