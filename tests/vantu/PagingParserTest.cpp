@@ -1106,8 +1106,8 @@ TEST(PagingParser, RowsOfAnotherShapeAreAnError)
 }
 
 // Only a RECORD or REPEATED column's value is an object or an array: in a column of another type the
-// page fails at that cell, after the rows before it, streamed or parsed whole, as JSON or as the
-// first scalar, instead of the value passing as its JSON text.
+// page fails at that cell, after the rows before it, streamed or parsed whole, instead of the value
+// passing as its JSON text; a page that keeps nested values as their first scalar takes that.
 TEST(PagingParser, ObjectsAndArraysOnlyInNestedColumns)
 {
     const std::string before = "{\"rows\":[{\"f\":[{\"v\":\"1\"},{\"v\":\"a\"}]},{\"f\":[{\"v\":\"2\"},";
@@ -1131,6 +1131,7 @@ TEST(PagingParser, ObjectsAndArraysOnlyInNestedColumns)
         for (const bool json : {true, false})
         {
             SCOPED_TRACE(std::string(c.m_cell) + (json ? " as JSON" : " as its first scalar"));
+            const std::size_t rows = json ? c.m_rows : 2;
             const std::string page = before + c.m_cell + "]}]}";
             std::vector<_CVCellMetadata> columns = Columns(2);
             columns[1].isNested = c.m_nested;
@@ -1152,16 +1153,16 @@ TEST(PagingParser, ObjectsAndArraysOnlyInNestedColumns)
                     error = e.GetMessageParams().at(0).GetAsUTF8();
                 }
                 // A page that failed is not done: its rows are counted, not read.
-                EXPECT_EQ(c.m_rows, cache.GetRowsAdded()) << "in parts of " << chunk;
-                EXPECT_EQ((2 == c.m_rows) ? std::string() :
+                EXPECT_EQ(rows, cache.GetRowsAdded()) << "in parts of " << chunk;
+                EXPECT_EQ((2 == rows) ? std::string() :
                           std::string("The result page is malformed: a value of a column that is neither RECORD nor "
                                       "REPEATED is a JSON object or array."), error) << "in parts of " << chunk;
             }
             std::shared_ptr<VRestResponseCache> whole = std::make_shared<VRestResponseCache>(nullptr, columns, json);
             whole->Reset(10, true);
             VWholePageParser parser(whole, page, nullptr);
-            EXPECT_EQ(c.m_rows, ReadAll(*whole, 2).size());
-            EXPECT_EQ(2 == c.m_rows, nullptr == parser.Join());
+            EXPECT_EQ(rows, ReadAll(*whole, 2).size());
+            EXPECT_EQ(2 == rows, nullptr == parser.Join());
         }
     }
 }

@@ -254,8 +254,9 @@ void VStreamingParser::CheckRowsShape(ValueKind in_kind)
 void VStreamingParser::CheckNestedValue() const
 {
     // A cell's own value that is an object or an array belongs to a RECORD or REPEATED column: in
-    // another column it would pass as its JSON text, of its scalars alone.
-    if (m_cellValueExpected && !m_inJsonValue && (CELL_DEPTH == m_depth))
+    // another column it would pass as its JSON text, of its scalars alone. Pages that keep nested
+    // values as their first scalar (legacy SQL, whose columns are a RECORD's fields) take that.
+    if (m_nestedAsJson && m_cellValueExpected && !m_inJsonValue && (CELL_DEPTH == m_depth))
     {
         const _CVCellMetadata* const column = m_cache->GetColumn(static_cast<std::size_t>(m_column));
         if ((nullptr != column) && !column->isNested && !column->isRepeated)
