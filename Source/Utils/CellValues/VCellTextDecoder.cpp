@@ -664,17 +664,16 @@ inline void SecondsToFields(std::uint64_t in_seconds, std::uint32_t in_nanos, TD
 // Days from 0001-01-01 to 1970-01-01.
 const std::uint32_t EPOCH_DAY = 719162;
 
-// Whole seconds since the epoch and nanoseconds of whole microseconds (below 10^9): in the first
-// second past the year 9999, where the rounding of the last microsecond may carry, the last
-// timestamp; past that second and before the year 1 the format error.
+// Whole seconds since the epoch and nanoseconds of whole microseconds (below 10^9): past the year
+// 9999 the last timestamp, before the year 1 the format error.
 void EpochMicrosToFields(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimestamp& out_value)
 {
-    if (END_OF_YEAR_9999 == in_seconds)
+    if (in_seconds >= END_OF_YEAR_9999)
     {
         SetMaximum(out_value);
         return;
     }
-    if ((in_seconds < START_OF_YEAR_1) || (in_seconds > END_OF_YEAR_9999))
+    if (in_seconds < START_OF_YEAR_1)
     {
         ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::to_string(in_seconds)));
     }
@@ -933,8 +932,7 @@ std::int32_t SetOutOtherEpochText(std::string_view in_text, unsigned char* out_r
     {
         std::int64_t seconds = 0;
         std::uint32_t nanos = 0;
-        if (!ParseDecimalSeconds(in_text, seconds, nanos) || (seconds < START_OF_YEAR_1) ||
-            (seconds > END_OF_YEAR_9999))
+        if (!ParseDecimalSeconds(in_text, seconds, nanos) || (seconds < START_OF_YEAR_1))
         {
             return 0;
         }
@@ -1111,15 +1109,6 @@ unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
         return 0;
     }
     return read(*this, in_column, in_text, out_words, out_textNeeded);
-}
-
-void VCellTextDecoder::ThrowInvalidBit(std::string_view in_text)
-{
-    // The text up to its terminating NUL; the service's texts are short: a longer one is shown cut.
-    const std::size_t end = std::min(in_text.size(), std::string_view(in_text.data(), in_text.size()).find('\0'));
-    const std::size_t shown = std::min<std::size_t>(end, 40);
-    throw ErrorException(DIAG_INVALID_CHAR_VAL_FOR_CAST, V_ERROR, orvex_wstring("VInvalidBoolText"),
-        std::vector<orvex_wstring>{orvex_wstring().SetFromUTF8(std::string(in_text.substr(0, shown)))});
 }
 
 void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
@@ -1451,8 +1440,7 @@ void VCellTextDecoder::RestStringToTimestamp(std::string_view in_text,
         // Exponent forms (1.7E9): through the double.
         const double value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
             in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
-        if (std::isnan(value) || (value < static_cast<double>(START_OF_YEAR_1)) ||
-            !(value < static_cast<double>(END_OF_YEAR_9999 + 1)))
+        if (std::isnan(value) || (value < static_cast<double>(START_OF_YEAR_1)))
         {
             ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::string(in_text)));
         }

@@ -97,11 +97,7 @@ public:
                 out_value = in_words;
                 return 8;
             case SQL_BIT:
-                // A text of another value goes alone, to fail as the cell's own error.
-                if (!TryRestStringToBit(in_text, *out_room))
-                {
-                    return 0;
-                }
+                RestStringToBit(in_text, *out_room);
                 out_value = out_room;
                 return 1;
             case SQL_NUMERIC:
@@ -237,34 +233,23 @@ public:
     // dates and timestamps must be followed by a 0 byte (cell texts and strings are).
     static void RestStringToBit(std::string_view in_text, unsigned char& out_value)
     {
-        if (!TryRestStringToBit(in_text, out_value))
+        // The text's first bytes (at most five) against "true" with its terminating NUL: four of
+        // them in one word where the text has them.
+        static constexpr char TRUE_TEXT[] = "true";
+        const std::size_t size = in_text.size();
+        if (size >= 4)
         {
-            ThrowInvalidBit(in_text);
+            out_value =
+                ((0 == std::memcmp(in_text.data(), TRUE_TEXT, 4)) && ((4 == size) || ('\0' == in_text[4]))) ? 1 : 0;
+            return;
         }
+        bool same = true;
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            same = same && (TRUE_TEXT[i] == in_text[i]);
+        }
+        out_value = same ? 1 : 0;
     }
-    // The text up to its terminating NUL, if it holds one: "true" or "false", as the service
-    // writes a BOOLEAN; false for any other text, which is no value of it.
-    static bool TryRestStringToBit(std::string_view in_text, unsigned char& out_value)
-    {
-        std::size_t size = in_text.size();
-        if (const void* const nul = std::memchr(in_text.data(), '\0', size))
-        {
-            size = static_cast<std::size_t>(static_cast<const char*>(nul) - in_text.data());
-        }
-        if ((4 == size) && (0 == std::memcmp(in_text.data(), "true", 4)))
-        {
-            out_value = 1;
-            return true;
-        }
-        if ((5 == size) && (0 == std::memcmp(in_text.data(), "false", 5)))
-        {
-            out_value = 0;
-            return true;
-        }
-        return false;
-    }
-    // Raises the error of a BOOLEAN text that is neither "true" nor "false".
-    [[noreturn]] static void ThrowInvalidBit(std::string_view in_text);
     static void RestStringToDate(std::string_view in_text, Support::TDWDate& out_value);
     static void RestStringToTime(std::string_view in_text, Support::TDWTime& out_value);
     // A NUMERIC (at most 38 digits, scale 9) or BIGNUMERIC (77, 38) text; with in_scale below the

@@ -81,12 +81,6 @@ void VAuthTokenResponse::PostProcess()
     {
         error += ". error_description: " + description;
     }
-    else if (error.empty())
-    {
-        // An answer that names no error of its own: what it lacks.
-        error = "The token service answered with HTTP status " + std::to_string(GetResponseCode()) +
-            " and no access token as text.";
-    }
     ORVEX_THROW(VAuthFailException(error));
 }
 

@@ -978,13 +978,9 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     }
     else if (SQL_BIT == cell.sqlType)
     {
-        // The value of its text, whatever the page read; a text of no value goes alone, to fail
-        // as the cell's own error.
+        // The value of its text, whatever the page read.
         setOutValues([](std::string_view in_text, const std::uint64_t*, SqlRunCell& io_cell) {
-            if (!VCellTextDecoder::TryRestStringToBit(in_text, io_cell.m_room[0]))
-            {
-                return static_cast<std::int32_t>(0);
-            }
+            VCellTextDecoder::RestStringToBit(in_text, io_cell.m_room[0]);
             io_cell.m_value = io_cell.m_room;
             return static_cast<std::int32_t>(1);
         }, std::false_type());
