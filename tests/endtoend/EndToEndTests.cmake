@@ -110,6 +110,10 @@ orvex_vantu_test(DriverManager.vantu_long_binary vantu_long_binary_test.py 600 S
 # Number, bit, numeric, interval and date-time C types of every number and date-time column, read and
 # bound on both roads, against Python's decimal, float and datetime.
 orvex_vantu_test(DriverManager.vantu_conversions vantu_conversions_test.py 600 SKIPPABLE)
+# A service that answers with HTTP 200 and a wrong body on every road, in the stand-in's default
+# universe (its namespace): result pages, catalog lists, a script's job list, the token endpoint and
+# the storage read path give the rows before a clear error, never a value altered without a word.
+orvex_vantu_test(DriverManager.vantu_wrong_answers vantu_wrong_answers_test.py 300 SKIPPABLE)
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffle)
 # A Perl DBI or Python program forks while it reads a result: the child frees what it inherited, or

@@ -32,6 +32,8 @@ Scenarios (admin /scenario) with "service": "read_api", "method": "CreateReadSes
   "empty_at"               ReadRows sends a response without rows before that block
   "row_count_delta", "at_block"   ReadRows reports that block's row count off by this many rows
   "cut_bytes", "at_block"  ReadRows sends that block without its last N bytes
+  "bytes_b64", "at_block"  ReadRows sends these bytes (base64) as that block's rows, with the row
+                           count of the rows they stand for ("row_count" another)
   "end_at"                 ReadRows ends with OK before that block, as if the stream had no more rows
 
 Journal entries {"kind": "grpc", "listener": "read_api", "method", "path" (table path), "headers"
@@ -40,6 +42,7 @@ Journal entries {"kind": "grpc", "listener": "read_api", "method", "path" (table
 "session", "streams", "request" (parent, max_stream_count, data_format, display names, picos);
 ReadRows adds "stream", "offset", "blocks" ([first row, rows] of each block sent), "rows" and
 "cancelled" (the client cancelled the call). An entry is written when its call ends."""
+import base64
 import datetime
 import decimal
 import importlib
@@ -587,6 +590,9 @@ class Service:
                 if index == at_block:
                     reported += int(spec.get("row_count_delta", 0))
                     data = data[:len(data) - int(spec.get("cut_bytes", 0))]
+                    if "bytes_b64" in spec:
+                        data = base64.b64decode(spec["bytes_b64"])
+                        reported = int(spec.get("row_count", reported))
                 response = self.pb.ReadRowsResponse(row_count=reported)
                 response.avro_rows.serialized_binary_rows = data
                 # Counted when offered: the call may end while the block is on its way.

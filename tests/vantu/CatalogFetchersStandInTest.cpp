@@ -458,6 +458,67 @@ TEST_F(CatalogStandIn, StopWhileAPageIsOnTheWaySendsNoFurtherRequest)
 
 // With one worker, a page's task posts the next page while it still runs, and the page after that
 // recycles it: two tasks serve every page.
+// A list whose service gives a token its chain followed before (the same one again, or a cycle of
+// two) fails the page of that token without asking for it, after the entries before it; a list
+// started again follows its tokens afresh.
+TEST_F(CatalogStandIn, ATokenFollowedBeforeFailsItsPageWithoutAskingForIt)
+{
+    const std::string path = std::string(ALPHA) + "/sales/tables";
+    const DatasetReference sales("alpha-proj", "sales");
+    const auto page = [](const char* in_table, const char* in_next) {
+        return std::string(R"({"json": {"kind": "corvanta#tableList", "tables": [{"tableReference": {"projectId":
+            "alpha-proj", "datasetId": "sales", "tableId": ")") + in_table + R"("}, "type": "TABLE"}],
+            "nextPageToken": ")" + in_next + R"("}, "repeat": 50})";
+    };
+    const struct
+    {
+        const char* m_name;
+        std::vector<std::pair<std::string, std::string>> m_answers;  // token asked with, answer
+        std::vector<std::string> m_tables;
+        std::size_t m_asked;  // requests of the list
+    } cases[] = {
+        {"the same token", {{"pos-2", page("again", "pos-2")}}, {"orders", "Orders", "again"}, 2},
+        {"a cycle", {{"pos-2", page("x", "t-b")}, {"t-b", page("y", "pos-2")}}, {"orders", "Orders", "x", "y"}, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        StandIn::Get().ClearScenarios();
+        for (const auto& answer : c.m_answers)
+        {
+            StandIn::Get().AddScenario(R"({"service": "corvanta", "path": ")" + path + R"(", "query_regex":
+                "pageToken=)" + answer.first + R"($", "answers": [)" + answer.second + "]}");
+        }
+        const int mark = StandIn::Get().Mark();
+        VTablesListFetcher fetcher(nullptr, m_manager, 2, 1, orvex_wstring());
+        fetcher.Start();
+        for (int round = 0; round < 2; ++round)
+        {
+            fetcher.PostTask(sales, "");
+            std::vector<std::string> listed;
+            std::vector<Table> tables;
+            std::string failed;
+            for (int pages = 0; pages < 10 && failed.empty(); ++pages)
+            {
+                failed = Raised([&] {
+                    if (!fetcher.GetTablesForProjectDatasetPair(sales, tables))
+                    {
+                        throw ErrorException(Orvex::Support::DIAG_GENERAL_ERROR, 100, orvex_wstring("ended"));
+                    }
+                    const std::vector<std::string> ids = TableIds(tables);
+                    listed.insert(listed.end(), ids.begin(), ids.end());
+                });
+                failed = ("ok" == failed) ? std::string() : failed;
+            }
+            EXPECT_EQ(c.m_tables, listed) << "round " << round;
+            EXPECT_EQ("HY000 VListPageTokenRepeated:", failed) << "round " << round;
+            EXPECT_FALSE(fetcher.GetTablesForProjectDatasetPair(sales, tables));
+        }
+        fetcher.Stop();
+        EXPECT_EQ(2 * c.m_asked, StandIn::Get().Requests(mark, "corvanta", path).size());
+    }
+}
+
 TEST_F(CatalogStandIn, FinishedTasksAreRecycled)
 {
     SetMaxThreads(1);

@@ -8,6 +8,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Datasets/DatasetsList.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsInsertRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Models/PrimaryKey.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Models/PrivacyPolicy.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Models/StandardSqlDataType.h"
@@ -18,13 +19,16 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Models/ViewDefinition.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Projects/ProjectsList.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Projects/VProjectsListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Projects/VProjectsListResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Routines/RoutineReference.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Routines/RoutinesList.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Routines/VRoutinesListRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Tables/TablesList.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesGetRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Tables/VTableStruct.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesGetResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesListResponse.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "Source/VantuAPI/Exceptions/VInvalidProjectIdException.h"
 
@@ -475,5 +479,50 @@ TEST(CatalogRequests, TableStructMovesItsColumns)
     EXPECT_EQ(columns, other.m_columns.Get());
     EXPECT_EQ(others, moved.m_columns.Get());
 }
+
+
+// The answer of a successful list or resource request post-processed as the client does: "ok" with
+// its model, or the outcome of its error.
+template <class Response, class... Extra>
+std::string AnswerOutcome(const std::string& in_body, Extra... in_extra)
+{
+    struct Probe : Response
+    {
+        explicit Probe(Extra... in_more) : Response(nullptr, "https://h", "/e", in_more...) {}
+    };
+    return JsonOutcome([&] {
+        Probe probe(in_extra...);
+        probe.GetPayload().m_body = in_body;
+        probe.GetPayload().m_isParsed = false;
+        probe.SetResponseCode(200);
+        probe.PostProcess();
+        if (!probe.GetModel())
+        {
+            throw std::runtime_error("no model");
+        }
+    });
+}
+
+} // namespace
+
+// A list or a resource answered with JSON of another kind than an object is refused, instead of
+// read as an object without members: a list of no entries.
+TEST(CatalogModels, AnswersThatAreNoObjectAreRefused)
+{
+    const std::string refused = "invalid:the service's answer is not a JSON object.";
+    for (const char* body : {"[]", "[{\"datasets\": []}]", "\"x\"", "7", "null", "true"})
+    {
+        SCOPED_TRACE(body);
+        EXPECT_EQ(refused, AnswerOutcome<VDatasetsListResponse>(body));
+        EXPECT_EQ(refused, AnswerOutcome<VTablesListResponse>(body));
+        EXPECT_EQ(refused, AnswerOutcome<VProjectsListResponse>(body));
+        EXPECT_EQ(refused, (AnswerOutcome<VTablesGetResponse, std::string, std::string, std::string>(body, "p", "d",
+                                                                                                 "t")));
+    }
+    // An empty list is an object of no entries.
+    EXPECT_EQ("ok", AnswerOutcome<VDatasetsListResponse>("{\"kind\": \"corvanta#datasetList\"}"));
+}
+
+namespace {
 
 } // namespace

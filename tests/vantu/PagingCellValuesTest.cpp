@@ -240,8 +240,6 @@ const CellCase CASES[] = {
     {"array of float", SQL_VARCHAR, "ARRAY", false, true, "", 0, "FLOAT64", false,
      "{\"v\":[{\"v\":\"2.0\"},{\"v\":\"1.5E3\"},{\"v\":\"NaN\"}]}",
      "{\"v\":[{\"v\":\"2\"},{\"v\":\"1500\"},{\"v\":\"NaN\"}]}", false},
-    {"array of a number beyond a double", SQL_VARCHAR, "ARRAY", false, true, "", 0, "INT64", false,
-     "{\"v\":[{\"v\":29000000001E305}]}", "VJSONParsingFailedGeneral", true},
     {"array of picos", SQL_VARCHAR, "ARRAY", false, true, "", 12, "TIMESTAMP_PICOS", true,
      "{\"v\":[{\"v\":\"2024-01-02T03:04:05.123456789012Z\"}]}",
      "{\"v\":[{\"v\":\"2024-01-02 03:04:05.123456789012\"}]}", false},

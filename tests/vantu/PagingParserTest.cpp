@@ -41,9 +41,16 @@ typedef std::vector<std::string> Cells;
 
 const char* const NULL_CELL = "<null>";
 
-std::vector<_CVCellMetadata> Columns(std::size_t in_count)
+// Columns of a scalar type; with in_nestedFirst, the first of them a RECORD (whose values are
+// objects and arrays).
+std::vector<_CVCellMetadata> Columns(std::size_t in_count, bool in_nestedFirst = false)
 {
-    return std::vector<_CVCellMetadata>(in_count);
+    std::vector<_CVCellMetadata> columns(in_count);
+    if (in_nestedFirst && (0 != in_count))
+    {
+        columns[0].isNested = true;
+    }
+    return columns;
 }
 
 std::vector<Cells> ReadAll(VRestResponseCache& io_cache, std::size_t in_columns)
@@ -67,9 +74,10 @@ std::vector<Cells> StreamAndRead(const std::string& in_page,
                                  std::size_t in_columns,
                                  bool in_json,
                                  const std::vector<std::size_t>& in_chunks,
-                                 unsigned in_slots = 10)
+                                 unsigned in_slots = 10,
+                                 bool in_nestedFirst = false)
 {
-    const std::vector<_CVCellMetadata> columns = Columns(in_columns);
+    const std::vector<_CVCellMetadata> columns = Columns(in_columns, in_nestedFirst);
     VRestResponseCache cache(nullptr, columns, in_json);
     cache.Reset(in_slots, true);
     std::size_t at = 0;
@@ -498,8 +506,8 @@ TEST(PagingParser, NestedCellsAsJsonOrFirstScalar)
     {
         const std::string page = std::string("{\"rows\":[{\"f\":[") + c.cell + ",{\"v\":\"next\"}]}]}";
         const std::vector<Cells> expected = {{c.expected, "next"}};
-        EXPECT_EQ(expected, StreamAndRead(page, 2, c.json, {page.size()})) << c.cell;
-        EXPECT_EQ(expected, StreamAndRead(page, 2, c.json, {1})) << c.cell << " byte by byte";
+        EXPECT_EQ(expected, StreamAndRead(page, 2, c.json, {page.size()}, 10, true)) << c.cell;
+        EXPECT_EQ(expected, StreamAndRead(page, 2, c.json, {1}, 10, true)) << c.cell << " byte by byte";
     }
 }
 
@@ -514,12 +522,12 @@ TEST(PagingParser, CellsNestedTooDeepEndTheParse)
         const std::string page = "{\"rows\":[{\"f\":[{\"v\":" + std::string(depth, '[') + std::string(depth, ']') +
             "},{\"v\":\"next\"}]}]}";
         const bool fits = (toLimit == depth);
-        const std::vector<_CVCellMetadata> columns = Columns(2);
+        const std::vector<_CVCellMetadata> columns = Columns(2, true);
         for (const std::size_t chunk : {page.size(), std::size_t(4096)})
         {
             if (fits)
             {
-                EXPECT_EQ((std::vector<Cells>{{NULL_CELL, "next"}}), StreamAndRead(page, 2, false, {chunk}));
+                EXPECT_EQ((std::vector<Cells>{{NULL_CELL, "next"}}), StreamAndRead(page, 2, false, {chunk}, 10, true));
                 continue;
             }
             VRestResponseCache cache(nullptr, columns, false);
@@ -1018,6 +1026,7 @@ TEST(PagingParser, AWholePageParsedOnItsOwnThreadEndsTheReaderHoweverItEnds)
 // elsewhere may hold any value.
 TEST(PagingParser, RowsOfAnotherShapeAreAnError)
 {
+    const char* const NUMBER_VALUE = "a value of a row is a JSON number or boolean, not text";
     const std::string good = "{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"}]}";
     const struct
     {
@@ -1039,14 +1048,23 @@ TEST(PagingParser, RowsOfAnotherShapeAreAnError)
         {"{\"rows\":[" + good + ",{\"f\":[[{\"v\":\"3\"}]]}]}", 2, "a cell of a row is not a cell object"},
         {"{\"rows\":[" + good + ",{\"f\":[{},{\"v\":\"4\"}]}]}", 2, "a cell of a row holds no value (\"v\")"},
         {"{\"rows\":[" + good + ",{\"f\":[{\"w\":\"3\"}]}]}", 2, "a cell of a row holds no value (\"v\")"},
-        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":3,\"w\":[{}]}]},{\"f\":[{\"w\":1,\"v\":\"4\"}]}]}", 4, nullptr},
+        // The service writes every value as text: a number or a boolean is no value of it, at any
+        // depth, while other members of a cell are passed over.
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":3,\"w\":[{}]}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":true}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":false}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":-1.5e3}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":[{\"v\":7},{\"v\":\"1\"}]}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":{\"f\":[{\"v\":false},{\"v\":null}]}}]}]}", 2, NUMBER_VALUE},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"w\":1,\"v\":\"4\",\"x\":true}]}]}", 3, nullptr},
         {"{\"rows\":[],\"schema\":{\"rows\":[1,\"x\"],\"f\":2},\"x\":[[1],{\"f\":3}]}", 0, nullptr},
         {"{\"statistics\":{\"query\":{\"f\":\"x\"}},\"rows\":[" + good + "," + good + "]}", 4, nullptr},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_page);
-        const std::vector<_CVCellMetadata> columns = Columns(1);
+        // A RECORD column, whose values may be objects and arrays.
+        const std::vector<_CVCellMetadata> columns = Columns(1, true);
         std::string streamedError;
         VRestResponseCache streamed(nullptr, columns, false);
         streamed.Reset(10, true);
@@ -1084,6 +1102,68 @@ TEST(PagingParser, RowsOfAnotherShapeAreAnError)
         const std::string expected = c.m_text ? std::string("The result page is malformed: ") + c.m_text + "." : "";
         EXPECT_EQ(expected, streamedError);
         EXPECT_EQ(expected, wholeError);
+    }
+}
+
+// Only a RECORD or REPEATED column's value is an object or an array: in a column of another type the
+// page fails at that cell, after the rows before it, streamed or parsed whole, instead of the value
+// passing as its JSON text; a page that keeps nested values as their first scalar takes that.
+TEST(PagingParser, ObjectsAndArraysOnlyInNestedColumns)
+{
+    const std::string before = "{\"rows\":[{\"f\":[{\"v\":\"1\"},{\"v\":\"a\"}]},{\"f\":[{\"v\":\"2\"},";
+    const struct
+    {
+        const char* m_cell;  // the second column's value in the second row
+        bool m_nested;       // whether the second column is a RECORD
+        std::size_t m_rows;
+    } cases[] = {
+        {"{\"v\":{\"a\":\"1\"}}", false, 1},
+        {"{\"v\":{\"f\":[{\"v\":\"x\"}]}}", false, 1},
+        {"{\"v\":[{\"v\":\"x\"}]}", false, 1},
+        {"{\"v\":[]}", false, 1},
+        {"{\"v\":{}}", false, 1},
+        {"{\"v\":{\"f\":[{\"v\":\"x\"}]}}", true, 2},
+        {"{\"v\":[{\"v\":\"x\"}]}", true, 2},
+        {"{\"v\":\"{\\\"f\\\":[]}\"}", false, 2},
+    };
+    for (const auto& c : cases)
+    {
+        for (const bool json : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.m_cell) + (json ? " as JSON" : " as its first scalar"));
+            const std::size_t rows = json ? c.m_rows : 2;
+            const std::string page = before + c.m_cell + "]}]}";
+            std::vector<_CVCellMetadata> columns = Columns(2);
+            columns[1].isNested = c.m_nested;
+            for (const std::size_t chunk : {page.size(), std::size_t(1)})
+            {
+                VRestResponseCache cache(nullptr, columns, json);
+                cache.Reset(10, true);
+                std::string error;
+                try
+                {
+                    for (std::size_t at = 0; at < page.size(); at += chunk)
+                    {
+                        VStreamingParser::StreamChunk(cache, nullptr, page.data() + at,
+                                                      std::min(chunk, page.size() - at));
+                    }
+                }
+                catch (const Orvex::Support::ErrorException& e)
+                {
+                    error = e.GetMessageParams().at(0).GetAsUTF8();
+                }
+                // A page that failed is not done: its rows are counted, not read.
+                EXPECT_EQ(rows, cache.GetRowsAdded()) << "in parts of " << chunk;
+                EXPECT_EQ((2 == rows) ? std::string() :
+                          std::string("The result page is malformed: a value of a column that is neither RECORD nor "
+                                      "REPEATED is a JSON object or array."), error) << "in parts of " << chunk;
+            }
+            std::shared_ptr<VRestResponseCache> whole = std::make_shared<VRestResponseCache>(nullptr, columns, json);
+            whole->Reset(10, true);
+            VWholePageParser parser(whole, page, nullptr);
+            EXPECT_EQ(rows, ReadAll(*whole, 2).size());
+            EXPECT_EQ(2 == rows, nullptr == parser.Join());
+        }
     }
 }
 

@@ -19,9 +19,11 @@
 #include "Support/ILogger.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace Orvex {
 namespace Vantu {
@@ -151,6 +153,17 @@ protected:
             }
             return;
         }
+        // A token the key's chain followed before would list its entries again, without end where
+        // the service keeps answering with it: that page fails instead. A first page starts a chain.
+        bool repeated = false;
+        if (in_pageToken.empty())
+        {
+            m_followedTokens.erase(in_key);
+        }
+        else
+        {
+            repeated = !m_followedTokens[in_key].insert(std::hash<std::string>()(in_pageToken)).second;
+        }
         Support::AutoPtr<VAbstractReusableTask> recycled = GetNextAvailableTask();
         Task* task = static_cast<Task*>(recycled.Get());
         if (nullptr != task)
@@ -162,6 +175,7 @@ protected:
             task = new Task(m_functor, m_logger, m_clientManager, m_pageSize, in_key, in_pageToken, m_context);
             recycled.Reset(task);
         }
+        task->SetRepeatedToken(repeated);
         if constexpr (Traits::HAS_PAGE_TOKEN)
         {
             m_pageTokenFutures[in_key].Enqueue(task->GetPageTokenFuture());
@@ -243,6 +257,8 @@ private:
     mutable Support::CriticalSection m_mapLock;
     std::map<Key, VQueue<DriverSupport::DSFuture<std::string>>> m_pageTokenFutures;
     std::map<Key, VQueue<DriverSupport::DSFuture<Result>>> m_resultFutures;
+    // Per key, the hashes of the page tokens its chain has followed.
+    std::map<Key, std::unordered_set<std::size_t>> m_followedTokens;
 };
 
 } // namespace V1

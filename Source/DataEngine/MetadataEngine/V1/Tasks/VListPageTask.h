@@ -15,9 +15,11 @@
 #pragma once
 
 #include "DriverSupport/Concurrency/DSPromise.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Source/DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
 #include "Support/ConditionVariable.h"
 #include "Support/CriticalSectionLock.h"
+#include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/INotifiable.h"
 #include "Support/OrvexThrow.h"
@@ -64,6 +66,7 @@ public:
     // Points the task at the page of the key and token: a new request, and a new token promise.
     void Prepare(Key in_key, const std::string& in_pageToken)
     {
+        m_repeatedToken = false;
         m_key = std::move(in_key);
         m_functor = Functor(m_functor.GetFetcher(), m_key);
         {
@@ -97,6 +100,11 @@ public:
         }
         try
         {
+            if (m_repeatedToken)
+            {
+                throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, V_ERROR,
+                                              Support::orvex_wstring("VListPageTokenRepeated"));
+            }
             {
                 Support::CriticalSectionLock lock(this->m_taskLock);
                 this->m_clientManager->ExecuteRetriable(*this->m_request, *response);
@@ -170,6 +178,10 @@ public:
 
     const Key& GetKey() const { return m_key; }
 
+    // A task for a token the key's list already followed fails its page without asking for it;
+    // set after Prepare, before posting.
+    void SetRepeatedToken(bool in_repeated) { m_repeatedToken = in_repeated; }
+
 private:
     typedef DriverSupport::DSPromise<std::string> TokenPromise;
     typedef DriverSupport::DSPromise<Result> ResultPromise;
@@ -239,6 +251,7 @@ private:
 
     Functor m_functor;
     std::uint32_t m_pageSize;
+    bool m_repeatedToken = false;
     Key m_key;
     const Context& m_context;
     // The states of the promises wait on these; they outlive the promises.

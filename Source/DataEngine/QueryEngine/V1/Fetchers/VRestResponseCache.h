@@ -319,6 +319,11 @@ public:
     void ThrowFailure() const;
     bool IsNestedAsJson() const { return m_nestedAsJson; }
     std::size_t GetColumnCount() const { return m_columns.size(); }
+    // The description of a column, or null past the last one.
+    const _CVCellMetadata* GetColumn(std::size_t in_column) const
+    {
+        return (in_column < m_columns.size()) ? &m_columns[in_column] : nullptr;
+    }
 
 private:
     static constexpr std::uint32_t NULL_LENGTH = 0xFFFFFFFFu;

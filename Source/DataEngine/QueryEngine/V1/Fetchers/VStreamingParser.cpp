@@ -251,11 +251,36 @@ void VStreamingParser::CheckRowsShape(ValueKind in_kind)
     }
 }
 
+void VStreamingParser::CheckNestedValue() const
+{
+    // A cell's own value that is an object or an array belongs to a RECORD or REPEATED column: in
+    // another column it would pass as its JSON text, of its scalars alone. Pages that keep nested
+    // values as their first scalar (legacy SQL, whose columns are a RECORD's fields) take that.
+    if (m_nestedAsJson && m_cellValueExpected && !m_inJsonValue && (CELL_DEPTH == m_depth))
+    {
+        const _CVCellMetadata* const column = m_cache->GetColumn(static_cast<std::size_t>(m_column));
+        if ((nullptr != column) && !column->isNested && !column->isRepeated)
+        {
+            throw VantuApiExceptions::VApiErrorException(
+                "The result page is malformed: a value of a column that is neither RECORD nor REPEATED is a JSON "
+                "object or array.", Support::DIAG_GENERAL_ERROR);
+        }
+    }
+}
+
 bool VStreamingParser::Scalar()
 {
     if (m_depth < CELL_DEPTH)
     {
         CheckRowsShape(SCALAR_VALUE);
+    }
+    // The service writes every value of a row as text, at any depth: a number or a boolean has no
+    // text to give, and a NULL in its place would pass as the service's value.
+    if (m_cellValueExpected)
+    {
+        throw VantuApiExceptions::VApiErrorException(
+            "The result page is malformed: a value of a row is a JSON number or boolean, not text.",
+            Support::DIAG_GENERAL_ERROR);
     }
     return true;
 }
@@ -369,7 +394,10 @@ bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
 
 bool VStreamingParser::Null()
 {
-    Scalar();
+    if (m_depth < CELL_DEPTH)
+    {
+        CheckRowsShape(SCALAR_VALUE);
+    }
     if (m_cellValueExpected)
     {
         if (m_inJsonValue)
@@ -415,6 +443,7 @@ bool VStreamingParser::StartObject()
     {
         CheckRowsShape(OBJECT_VALUE);
     }
+    CheckNestedValue();
     if (ROW_DEPTH - 1 == m_depth)
     {
         // The reader has just taken the object's opening brace.
@@ -451,6 +480,7 @@ bool VStreamingParser::StartArray()
     {
         CheckRowsShape(ARRAY_VALUE);
     }
+    CheckNestedValue();
     if (m_nestedAsJson && (m_cellValueExpected || m_inJsonValue))
     {
         if (m_inJsonValue)
@@ -516,8 +546,8 @@ bool VStreamingParser::EndObject(unsigned)
             EndJsonObject();
         }
     }
-    // A cell whose value gave no scalar (a number, a boolean, an empty array) still holds its
-    // column, as NULL, so the cells after it stay in their columns.
+    // A cell whose value gave no scalar (an empty array where nested values are not kept as JSON)
+    // still holds its column, as NULL, so the cells after it stay in their columns.
     if (CELL_DEPTH - 1 == m_depth && m_cellValueExpected)
     {
         AddCell(nullptr, 0);

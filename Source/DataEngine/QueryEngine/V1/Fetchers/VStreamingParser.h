@@ -155,7 +155,9 @@ private:
     // The rows are the root's "rows" array of objects, each with an array of cells "f": a value
     // that breaks this raises an error instead of a row lost without a word.
     void CheckRowsShape(ValueKind in_kind);
-    // A number or a boolean.
+    // Raises the error of an object or an array as the value of a column of a scalar type.
+    void CheckNestedValue() const;
+    // A number or a boolean: none belongs to a row.
     bool Scalar();
 
     void StartJsonObject(bool in_isArray);

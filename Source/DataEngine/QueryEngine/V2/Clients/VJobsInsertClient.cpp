@@ -32,6 +32,7 @@
 
 #include <ctime>
 #include <stdexcept>
+#include <unordered_set>
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu::CorvantaApi::V3;
@@ -225,6 +226,7 @@ void VJobsInsertClient::GetChildJobs(VantuExecutionContext& io_context) const
     Job& own = io_context.m_job;
     std::vector<Job> gathered;
     std::string pageToken;
+    std::unordered_set<std::string> followed;
     do
     {
         // A new request per page: the list request keeps every query parameter it was given, so a
@@ -249,6 +251,11 @@ void VJobsInsertClient::GetChildJobs(VantuExecutionContext& io_context) const
         std::vector<Job>& page = response.GetJobs();
         gathered.insert(gathered.begin(), page.begin(), page.end());
         pageToken = response.GetNextPageToken();
+        // A token given again would list the same jobs again, without end.
+        if (!pageToken.empty() && !followed.insert(pageToken).second)
+        {
+            ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VListPageTokenRepeated")));
+        }
     } while (!pageToken.empty());
     own.m_childJobs = gathered;
     io_context.m_currentChildJob = own.m_childJobs.empty() ? nullptr : &own.m_childJobs.front();

@@ -3,7 +3,9 @@
 // request is read from its last answer and an error status is left to the caller.
 #pragma once
 
+#include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Support/DiagState.h"
 
 #include <memory>
 #include <string>
@@ -30,6 +32,12 @@ public:
         if (ShouldRetry() || (status < 200) || (status > 299))
         {
             return;
+        }
+        // A list or a resource is an object: an answer of another kind would read as one without
+        // members, a list of no entries.
+        if (!GetDocument().IsObject())
+        {
+            throw InvalidJsonException("the service's answer is not a JSON object.", Support::DIAG_GENERAL_ERROR);
         }
         m_model = std::make_shared<Model>();
         m_model->ParseJson(GetDocument());
