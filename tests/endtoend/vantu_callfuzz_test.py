@@ -140,6 +140,16 @@ NEEDING = {"S8", "S9", "S10"}
 CURSOR = {"S5", "S6", "S7"}
 
 
+def on_a_row(s, o):
+    """The refusals of a call on the cursor's row (SQLGetData, SQLSetPos): no cursor, or not on a row."""
+    b = base(s)
+    if b in NEEDING or b in ("S1", "P"):
+        return "HY010", [s]
+    if b in ("S4", "S5"):
+        return "24000", [s]
+    return None, [s]
+
+
 class Failure(Exception):
     pass
 
@@ -1006,30 +1016,14 @@ class Worker:
                                 ind.addr if r.random() < 0.9 else None, diag=(v.SQL_HANDLE_STMT, st.h))
         buf.free()
         ind.free()
-
-        def rule(s, o):
-            b = base(s)
-            if b in NEEDING or b in ("S1", "P"):
-                return "HY010", [s]
-            if b in ("S4", "S5"):
-                return "24000", [s]
-            return None, [s]
-        self.expect(st, "SQLGetData", rule, outcome)
+        self.expect(st, "SQLGetData", on_a_row, outcome)
 
     def a_set_pos(self):
         st = self.pick(self.stmts)
         r = self.rng
         rc, outcome = self.call("SQLSetPos", st.h, r.choice([0, 1, 2]), r.choice([0, 1, 2, 3, 4]),
                                 r.choice([0, 1]), diag=(v.SQL_HANDLE_STMT, st.h))
-
-        def rule(s, o):
-            b = base(s)
-            if b in NEEDING or b in ("S1", "P"):
-                return "HY010", [s]
-            if b in ("S4", "S5"):
-                return "24000", [s]
-            return None, [s]
-        self.expect(st, "SQLSetPos", rule, outcome)
+        self.expect(st, "SQLSetPos", on_a_row, outcome)
 
     def a_more_results(self):
         st = self.pick(self.stmts)

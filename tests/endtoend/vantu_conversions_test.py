@@ -48,8 +48,7 @@ def check(condition, message):
     return condition
 
 
-def field(name, type_, mode="NULLABLE", **extra):
-    return dict({"name": name, "type": type_, "mode": mode}, **extra)
+field = v.field
 
 
 NAN, INF = float("nan"), float("inf")

@@ -175,6 +175,11 @@ def standin_keys(run):
     return keys
 
 
+def field(name, type_, mode="NULLABLE", **extra):
+    """A field of a table the stand-in is given, in the service's schema form."""
+    return dict({"name": name, "type": type_, "mode": mode}, **extra)
+
+
 # A result goes down the storage read path when it holds more rows than its first page times this
 # ratio (HTAPI_ActivationThreshold): with this one it never does, and stays on the page road.
 PAGE_ROAD = {"HTAPI_ActivationThreshold": 4294967295}

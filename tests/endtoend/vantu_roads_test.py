@@ -55,8 +55,7 @@ def check(condition, message):
     return condition
 
 
-def field(name, type_, mode="NULLABLE", **extra):
-    return dict({"name": name, "type": type_, "mode": mode}, **extra)
+field = v.field
 
 
 NAN, INF = float("nan"), float("inf")
@@ -815,13 +814,13 @@ def driver_roads(probe):
     for road, keys in ROADS.items():
         def go(name, read, kinds, rows=None, narrow=None, streamed=None):
             """A road read and compared; the storage road's results of more than a page come in
-            streams, the others in pages alone."""
+            streams, the others in pages alone (streamed "any": either)."""
             mark = run.mark()
             got, problems = read()
             streams = len(grpc_reads(run, mark))
             if streamed is None:
                 streamed = road == "storage" and (ROWS if rows is None else rows) > PAGE
-            if (streams > 0) != streamed:
+            if streamed != "any" and (streams > 0) != streamed:
                 problems.append("%d streams read" % streams)
             probe.road("%s: %s" % (road, name), (got, problems), reference_rows(kinds, rows, narrow=narrow))
         go("SQLGetData as text", lambda: road_get_data(run, keys, "char"), "char")
@@ -884,10 +883,10 @@ def driver_roads(probe):
             go("%d rows in rowsets of 4" % rows, lambda: road_bound(run, keys, "native", [4], rows=rows), "native",
                rows)
         # The same ends set by the row limit over the whole table, in rowsets of 3 (the storage road
-        # reads the whole table's streams and stops at the limit).
+        # stops at the limit: the stand-in journals a stream it ends early only once the call is over).
         for most in (7, 8, 10, 11, 46):
             go("at most %d rows in rowsets of 3" % most, lambda: road_bound(run, keys, "native", [3], most=most),
-               "native", most, streamed=road == "storage")
+               "native", most, streamed="any" if road == "storage" else False)
 
 # --- the clients ---------------------------------------------------------------------------------
 

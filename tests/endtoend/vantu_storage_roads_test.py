@@ -52,8 +52,7 @@ def check(condition, message):
     return condition
 
 
-def field(name, type_, mode="NULLABLE", **extra):
-    return dict({"name": name, "type": type_, "mode": mode}, **extra)
+field = v.field
 
 
 INNER = [field("d", "DATE"), field("e", "FLOAT", "REPEATED")]
