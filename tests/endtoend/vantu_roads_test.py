@@ -988,8 +988,9 @@ def isql_rows(program, dsn, rows):
     sql = (SELECT % (" WHERE rid IN (%s)" % ", ".join(str(r) for r in rows))).encode()
     # iusql has no -L: its cells are cut at 300 characters.
     options = ["-L1000000"] if program == "isql" else []
+    # Its errors (and a sanitizer's notes, in the instrumented builds) on their own stream.
     done = subprocess.run([program, dsn, "-b", "-x0x01"] + options, input=sql + b"\n", stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=120)
+                          stderr=subprocess.PIPE, timeout=120)
     lines = [line for line in done.stdout.split(b"\n") if line]
     got = []
     for line in lines:
@@ -997,7 +998,8 @@ def isql_rows(program, dsn, rows):
         if len(cells) != len(TYPES):
             return [], ["%s: a line of %d cells: %.200r" % (program, len(cells), line)]
         got.append([None if x == "" else client_value(t, x) for t, x in zip(TYPES, cells)])
-    return got, [] if done.returncode == 0 else ["%s: exit %d" % (program, done.returncode)]
+    return got, [] if done.returncode == 0 else ["%s: exit %d %s" % (program, done.returncode,
+                                                                     done.stderr.decode("utf-8", "replace")[-2000:])]
 
 
 def isql_safe_rows(narrow=False):
