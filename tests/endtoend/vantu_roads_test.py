@@ -534,7 +534,8 @@ class Rowset:
             base += row * self.stride
             return base + sum(self.width[:c]), base + sum(self.width) + 8 * c
         base += sum(w * self.rows + 8 * self.rows for w in self.width[:c])
-        return base + row * self.sizes[c], base + self.width[c] * self.rows + 8 * row
+        # Column-wise the indicators are an array of SQLLEN (4 bytes on i386).
+        return base + row * self.sizes[c], base + self.width[c] * self.rows + ctypes.sizeof(v.SQLLEN) * row
 
     def move(self, copy):
         """The next fetch writes the copy-th buffers, by the bind offset."""
