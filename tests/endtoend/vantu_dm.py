@@ -180,6 +180,22 @@ def field(name, type_, mode="NULLABLE", **extra):
     return dict({"name": name, "type": type_, "mode": mode}, **extra)
 
 
+def result_page(fields, rows, token=None, total=None, first=True):
+    """A page of the job "jx" as the service writes it (the query's answer when first), its rows
+    already in the service's form; fields, rows, total and token each left out when None."""
+    doc = {"kind": "query" if first else "queryResults", "jobComplete": True,
+           "jobReference": {"projectId": "p", "jobId": "jx", "location": "US"}}
+    if fields is not None:
+        doc["schema"] = {"fields": fields}
+    if total is not None:
+        doc["totalRows"] = str(total)
+    if rows is not None:
+        doc["rows"] = rows
+    if token:
+        doc["pageToken"] = token
+    return doc
+
+
 # A result goes down the storage read path when it holds more rows than its first page times this
 # ratio (HTAPI_ActivationThreshold): with this one it never does, and stays on the page road.
 PAGE_ROAD = {"HTAPI_ActivationThreshold": 4294967295}

@@ -56,17 +56,9 @@ class Context(v.Checks):
 
 def page(rows, token=None, total=None, fields=TWO, first=False):
     """A page of the job "jx": rows are ids (cells id and "r<id>") or rows as the service writes them."""
-    doc = {"kind": "query" if first else "queryResults", "jobComplete": True,
-           "jobReference": {"projectId": "p", "jobId": "jx", "location": "US"}}
-    if fields is not None:
-        doc["schema"] = {"fields": fields}
-    if total is not None:
-        doc["totalRows"] = str(total)
-    if rows is not None:
-        doc["rows"] = [r if isinstance(r, dict) else {"f": [{"v": str(r)}, {"v": "r%d" % r}]} for r in rows]
-    if token:
-        doc["pageToken"] = token
-    return doc
+    return v.result_page(fields, None if rows is None else
+                         [r if isinstance(r, dict) else {"f": [{"v": str(r)}, {"v": "r%d" % r}]} for r in rows],
+                         token, total, first)
 
 
 def failed(code, reason, message):

@@ -35,17 +35,8 @@ AGAIN = 8
 
 
 def page(fields, rows, token=None, total=None, first=True):
-    doc = {"kind": "query" if first else "queryResults", "jobComplete": True,
-           "jobReference": {"projectId": "p", "jobId": "jx", "location": "US"}}
-    if fields is not None:
-        doc["schema"] = {"fields": fields}
-    if total is not None:
-        doc["totalRows"] = str(total)
-    if rows is not None:
-        doc["rows"] = [{"f": [{"v": cell} for cell in row]} for row in rows]
-    if token:
-        doc["pageToken"] = token
-    return doc
+    return v.result_page(fields, None if rows is None else [{"f": [{"v": cell} for cell in row]} for row in rows],
+                         token, total, first)
 
 
 def column(kind, mode="NULLABLE"):
