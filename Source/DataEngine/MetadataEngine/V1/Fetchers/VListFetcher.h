@@ -19,7 +19,6 @@
 #include "Support/ILogger.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -162,7 +161,7 @@ protected:
         }
         else
         {
-            repeated = !m_followedTokens[in_key].insert(std::hash<std::string>()(in_pageToken)).second;
+            repeated = !m_followedTokens[in_key].insert(in_pageToken).second;
         }
         Support::AutoPtr<VAbstractReusableTask> recycled = GetNextAvailableTask();
         Task* task = static_cast<Task*>(recycled.Get());
@@ -257,8 +256,8 @@ private:
     mutable Support::CriticalSection m_mapLock;
     std::map<Key, VQueue<DriverSupport::DSFuture<std::string>>> m_pageTokenFutures;
     std::map<Key, VQueue<DriverSupport::DSFuture<Result>>> m_resultFutures;
-    // Per key, the hashes of the page tokens its chain has followed.
-    std::map<Key, std::unordered_set<std::size_t>> m_followedTokens;
+    // Per key, the page tokens its chain has followed.
+    std::map<Key, std::unordered_set<std::string>> m_followedTokens;
 };
 
 } // namespace V1
