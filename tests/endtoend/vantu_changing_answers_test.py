@@ -62,6 +62,8 @@ CASES = [
     ("a poll that completes, then a later page that is running", [first(RUNNING), polled(page(["a"], "t1", 2, False)),
                                                                   later("t1", page(None, complete=False))],
      ["a"], ("HY000", "The result ended after 1 of its 2 rows")),
+    ("a poll answered for another job", [first(RUNNING), polled(page(["z"], None, 1, False, job="other"))],
+     [], ("HY000", "The service answered for job other when asked about job jx.")),
 ]
 
 

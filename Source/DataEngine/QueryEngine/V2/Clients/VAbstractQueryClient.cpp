@@ -54,6 +54,26 @@ std::string WriteCompact(const VJsonValue& in_value)
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+// An answer that names another job than the one asked about holds none of its rows or counts.
+void RequireAnswerOfJob(const Job& in_job, const VJsonDocument& in_document)
+{
+    if (!in_document.IsObject() || !in_document.HasMember("jobReference") || !in_document["jobReference"].IsObject())
+    {
+        return;
+    }
+    const VJsonValue& reference = in_document["jobReference"];
+    if (!reference.HasMember("jobId") || !reference["jobId"].IsString())
+    {
+        return;
+    }
+    const std::string named(reference["jobId"].GetString(), reference["jobId"].GetStringLength());
+    if (!named.empty() && !in_job.m_jobId.empty() && (named != in_job.m_jobId))
+    {
+        ORVEX_THROW(VantuApiExceptions::VApiErrorException(
+            ("The service answered for job " + named + " when asked about job " + in_job.m_jobId + ".").c_str(),
+            DIAG_GENERAL_ERROR));
+    }
+}
 } // namespace
 
 VAbstractQueryClient::VAbstractQueryClient(
@@ -266,6 +286,10 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute");
     Job& job = *io_context.m_currentJob;
+    if (in_response)
+    {
+        RequireAnswerOfJob(job, in_response->GetDocument());
+    }
     if (job.m_hasRowCountResult)
     {
         std::shared_ptr<IHasDmlQueryMetadata> dml = std::dynamic_pointer_cast<IHasDmlQueryMetadata>(in_response);
@@ -287,6 +311,7 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
         m_clientManager->ExecuteRetriable(request, *page);
         CheckQueryCancel(io_context);
         page->ThrowUnlessSucceeded();
+        RequireAnswerOfJob(job, page->GetDocument());
         response = page;
     }
 
