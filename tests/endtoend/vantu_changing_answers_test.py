@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A service whose answers disagree with each other across the calls of one statement, and cancels
 that land between those calls, through unixODBC and iODBC against the stand-in:
-- a poll or a later page that changes its mind about the job, its rows or its count: the rows the
-  service meant, or the rows before a clear error; never another job's rows;
+- a poll or a later page that changes its mind about the job, its rows or its count, and a script's
+  child that its list names done but whose results are not complete yet: the rows the service meant,
+  or the rows before a clear error; never another job's rows, never an empty result in their place;
 - SQLCancel from a second thread, and the statement's query time-out, while jobs.insert is in flight:
   the call ends with HY008 (HYT00), the job that the insert made is cancelled on the service, no
   thread of the call is left and the statement runs again.
@@ -50,6 +51,9 @@ def polled(answer):
 
 
 RUNNING = page(None, complete=False)
+CHILD_RUNNING = dict(RESULTS_ROUTE, path_regex=r"/corvanta/v2/projects/[^/]+/queries/script_job_.*",
+                     answers=[{"json": {"kind": "queryResults", "jobComplete": False}}])
+SCRIPT_OF_TWO = "SELECT 1 AS a; SELECT 2 AS b"
 ENDED_EARLY = "a page of the service held no rows and no next page"
 # name, scenarios, the rows read, the end: None (the rows end cleanly) or (SQLSTATE, a piece of its text).
 CASES = [
@@ -64,6 +68,8 @@ CASES = [
      ["a"], ("HY000", "The result ended after 1 of its 2 rows")),
     ("a poll answered for another job", [first(RUNNING), polled(page(["z"], None, 1, False, job="other"))],
      [], ("HY000", "The service answered for job other when asked about job jx.")),
+    # The script's list names its children done; the first child's results are not complete yet.
+    ("a script's child whose results are not complete yet", [CHILD_RUNNING], [["1"], ["2"]], None),
 ]
 
 
@@ -72,16 +78,22 @@ def check_answers_that_disagree(c):
         c.run.admin("/scenarios/clear", {})
         for scenario in scenarios:
             c.run.scenario(**scenario)
-        rows, end = [], None
+        results, end = [], None
+        script = scenarios == [CHILD_RUNNING]
         odbc = v.Odbc(v.connection_string(c.run, DSN, **dict(v.PAGE_ROAD, RowsFetchedPerBlock=3)))
         try:
-            odbc.execute("SELECT c FROM t")
-            while odbc.fetch():
-                rows.append(odbc.get(1, v.SQL_C_CHAR).decode("utf-8"))
+            odbc.execute(SCRIPT_OF_TWO if script else "SELECT c FROM t")
+            while True:
+                results.append([])
+                while odbc.fetch():
+                    results[-1].append(odbc.get(1, v.SQL_C_CHAR).decode("utf-8"))
+                if odbc.statement.more_results() == v.SQL_NO_DATA:
+                    break
         except v.OdbcError as e:
             end = (e.state, e.text)
         finally:
             odbc.close()
+        rows = results if script else (results or [[]])[0]
         ended = end is None if want_end is None else (end is not None and end[0] == want_end[0] and want_end[1] in end[1])
         c.expect(ended and rows == want_rows, "%s: read %r then %r, expected %r then %r" % (name, rows, end, want_rows,
                                                                                          want_end))

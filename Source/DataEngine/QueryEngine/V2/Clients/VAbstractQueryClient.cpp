@@ -312,6 +312,13 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
         CheckQueryCancel(io_context);
         page->ThrowUnlessSucceeded();
         RequireAnswerOfJob(job, page->GetDocument());
+        if (!page->JobIsDone())
+        {
+            // A child that its script listed as done may not have its results yet: an answer
+            // without them is no empty result.
+            page = PollJob(io_context);
+            RequireAnswerOfJob(job, page->GetDocument());
+        }
         response = page;
     }
 
