@@ -53,47 +53,66 @@ def polled(answer):
 RUNNING = page(None, complete=False)
 CHILD_RUNNING = dict(RESULTS_ROUTE, path_regex=r"/corvanta/v2/projects/[^/]+/queries/script_job_.*",
                      answers=[{"json": {"kind": "queryResults", "jobComplete": False}}])
-SCRIPT_OF_TWO = "SELECT 1 AS a; SELECT 2 AS b"
+JOBS_GET = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs/[^/]+"}
+OTHER_JOB = {"jobReference": {"projectId": "p", "jobId": "other"}, "status": {"state": "DONE"},
+             "configuration": {"query": {"destinationTable": {"projectId": "p", "datasetId": "ds1", "tableId": "people"}}},
+             "statistics": {"query": {"statementType": "DELETE", "numDmlAffectedRows": "7"}}}
 ENDED_EARLY = "a page of the service held no rows and no next page"
-# name, scenarios, the rows read, the end: None (the rows end cleanly) or (SQLSTATE, a piece of its text).
+# The statement of each road: its rows ("rows"), the first column of each of a script's results
+# ("script"), or a DML statement's SQLRowCount ("count", jobs.get asked for it).
+ROADS = {"rows": "SELECT c FROM t", "script": "SELECT 1 AS a; SELECT 2 AS b",
+         "count": "DELETE FROM ds1.people WHERE id = 999 /* standin:no_dml_count */"}
+# name, road, scenarios, what is read, the end: None (the rows end cleanly) or (SQLSTATE, a piece of its text).
 CASES = [
-    ("a later page that is no longer complete", [first(page(["a", "b"], "t1", 3)), later("t1", page(None, complete=False))],
+    ("a later page that is no longer complete", "rows",
+     [first(page(["a", "b"], "t1", 3)), later("t1", page(None, complete=False))],
      ["a", "b"], ("HY000", "The result ended after 2 of its 3 rows: " + ENDED_EARLY)),
-    ("a count that shrinks on a later page", [first(page(["a", "b"], "t1", 5)), later("t1", page(["c"], None, 3, False))],
+    ("a count that shrinks on a later page", "rows",
+     [first(page(["a", "b"], "t1", 5)), later("t1", page(["c"], None, 3, False))],
      ["a", "b", "c"], ("HY000", "The result ended after 3 of its 5 rows")),
-    ("an empty page with a token", [first(page(["a", "b"], "t1", 3)), later("t1", page([], "t2", 3, False)),
-                                    later("t2", page(["c"], None, 3, False))], ["a", "b", "c"], None),
-    ("a poll that completes, then a later page that is running", [first(RUNNING), polled(page(["a"], "t1", 2, False)),
-                                                                  later("t1", page(None, complete=False))],
+    ("an empty page with a token", "rows", [first(page(["a", "b"], "t1", 3)), later("t1", page([], "t2", 3, False)),
+                                            later("t2", page(["c"], None, 3, False))], ["a", "b", "c"], None),
+    ("a poll that completes, then a later page that is running", "rows",
+     [first(RUNNING), polled(page(["a"], "t1", 2, False)), later("t1", page(None, complete=False))],
      ["a"], ("HY000", "The result ended after 1 of its 2 rows")),
-    ("a poll answered for another job", [first(RUNNING), polled(page(["z"], None, 1, False, job="other"))],
+    ("a poll answered for another job", "rows", [first(RUNNING), polled(page(["z"], None, 1, False, job="other"))],
      [], ("HY000", "The service answered for job other when asked about job jx.")),
     # The script's list names its children done; the first child's results are not complete yet.
-    ("a script's child whose results are not complete yet", [CHILD_RUNNING], [["1"], ["2"]], None),
+    ("a script's child whose results are not complete yet", "script", [CHILD_RUNNING], [["1"], ["2"]], None),
+    ("a script's child whose table is another job's", "script", [dict(JOBS_GET, answers=[{"json": OTHER_JOB}])], [],
+     ("HY000", "The service answered for job other when asked about job script_job_")),
+    ("a row count of another job", "count", [dict(JOBS_GET, answers=[{"json": OTHER_JOB}])], [],
+     ("HY000", "The service answered for job other when asked about job ")),
 ]
 
 
+def read(c, road):
+    """What the road's statement gives (as CASES has it) and its end."""
+    results, end = [], None
+    odbc = v.Odbc(v.connection_string(c.run, DSN, **dict(v.PAGE_ROAD, RowsFetchedPerBlock=3)))
+    try:
+        odbc.execute(ROADS[road])
+        if road == "count":
+            results.append([odbc.statement.row_count()])
+        while road != "count":
+            results.append([])
+            while odbc.fetch():
+                results[-1].append(odbc.get(1, v.SQL_C_CHAR).decode("utf-8"))
+            if odbc.statement.more_results() == v.SQL_NO_DATA:
+                break
+    except v.OdbcError as e:
+        end = (e.state, e.text)
+    finally:
+        odbc.close()
+    return (results if road == "script" else (results or [[]])[0]), end
+
+
 def check_answers_that_disagree(c):
-    for name, scenarios, want_rows, want_end in CASES:
+    for name, road, scenarios, want_rows, want_end in CASES:
         c.run.admin("/scenarios/clear", {})
         for scenario in scenarios:
             c.run.scenario(**scenario)
-        results, end = [], None
-        script = scenarios == [CHILD_RUNNING]
-        odbc = v.Odbc(v.connection_string(c.run, DSN, **dict(v.PAGE_ROAD, RowsFetchedPerBlock=3)))
-        try:
-            odbc.execute(SCRIPT_OF_TWO if script else "SELECT c FROM t")
-            while True:
-                results.append([])
-                while odbc.fetch():
-                    results[-1].append(odbc.get(1, v.SQL_C_CHAR).decode("utf-8"))
-                if odbc.statement.more_results() == v.SQL_NO_DATA:
-                    break
-        except v.OdbcError as e:
-            end = (e.state, e.text)
-        finally:
-            odbc.close()
-        rows = results if script else (results or [[]])[0]
+        rows, end = read(c, road)
         ended = end is None if want_end is None else (end is not None and end[0] == want_end[0] and want_end[1] in end[1])
         c.expect(ended and rows == want_rows, "%s: read %r then %r, expected %r then %r" % (name, rows, end, want_rows,
                                                                                          want_end))

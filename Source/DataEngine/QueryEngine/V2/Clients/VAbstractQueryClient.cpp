@@ -277,6 +277,7 @@ std::int64_t VAbstractQueryClient::GetNumDmlRowsAffected(
     m_clientManager->ExecuteRetriable(request, response);
     CheckQueryCancel(in_context);
     response.ThrowUnlessSucceeded();
+    RequireAnswerOfJob(job, response.GetDocument());
     return ReadRowCount(response.GetNumDmlAffectedRows());
 }
 
@@ -433,6 +434,7 @@ void VAbstractQueryClient::InitializeMetadata(VantuExecutionContext& io_context,
         m_clientManager->ExecuteRetriable(request, response);
         CheckQueryCancel(io_context);
         response.ThrowUnlessSucceeded();
+        RequireAnswerOfJob(job, response.GetDocument());
         // A child that only evaluated an expression (DECLARE, SET) has no result and no table.
         job.m_isExpressionEvaluation = response.IsExpressionEvaluation();
         if (job.m_isExpressionEvaluation)
