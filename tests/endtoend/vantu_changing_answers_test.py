@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """A service whose answers disagree with each other across the calls of one statement, and cancels
 that land between those calls, through unixODBC and iODBC against the stand-in:
-- a poll or a later page that changes its mind about the job, its rows or its count, and a script's
-  child that its list names done but whose results are not complete yet: the rows the service meant,
-  or the rows before a clear error; never another job's rows, never an empty result in their place;
+- a poll, a jobs.get or a later page that changes its mind about the job, its rows or its count,
+  and a script's child that its list names done but whose results are not complete yet: the rows the
+  service meant, or the rows before a clear error; never another job's rows or count, never an empty
+  result in their place;
 - SQLCancel from a second thread, and the statement's query time-out, while jobs.insert is in flight:
   the call ends with HY008 (HYT00), the job that the insert made is cancelled on the service, no
   thread of the call is left and the statement runs again.
@@ -11,7 +12,6 @@ that land between those calls, through unixODBC and iODBC against the stand-in:
     vantu_changing_answers_test.py <driver library> <messages folder> [check name...]
 """
 import ctypes
-import json
 import os
 import re
 import sys
@@ -171,7 +171,7 @@ def check_cancel_during_jobs_insert(c):
             err = outcome.get("error")
             c.expect(not worker.is_alive() and err is not None and err.state == ("HY008" if how == "cancel" else "HYT00"),
                      "%s: the call ended with %r" % (what, err))
-            inserts = [e for e in v.journal_requests(c.run, mark, "POST", suffix="/jobs")]
+            inserts = v.journal_requests(c.run, mark, "POST", suffix="/jobs")
             job = v.body(inserts[0]).get("jobReference", {}).get("jobId") if inserts else None
             c.expect(len(inserts) == 1 and job, "%s: one jobs.insert naming its job: %r" % (what, inserts))
             deadline = time.monotonic() + 5
