@@ -114,6 +114,10 @@ orvex_vantu_test(DriverManager.vantu_conversions vantu_conversions_test.py 600 S
 # universe (its namespace): result pages, catalog lists, a script's job list, the token endpoint and
 # the storage read path give the rows before a clear error, never a value altered without a word.
 orvex_vantu_test(DriverManager.vantu_wrong_answers vantu_wrong_answers_test.py 300 SKIPPABLE)
+# A service whose answers disagree across the calls of one statement (a poll or a later page that
+# changes its mind about the job, its rows or its count), and a cancel or a time-out while jobs.insert
+# is in flight, through unixODBC and iODBC: the job that the insert made is cancelled on the service.
+orvex_vantu_test(DriverManager.vantu_changing_answers vantu_changing_answers_test.py 300)
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffle)
 # A Perl DBI or Python program forks while it reads a result: the child frees what it inherited, or

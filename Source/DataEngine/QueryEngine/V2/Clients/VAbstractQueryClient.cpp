@@ -54,6 +54,26 @@ std::string WriteCompact(const VJsonValue& in_value)
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+// An answer that names another job than the one asked about holds none of its rows or counts.
+void RequireAnswerOfJob(const Job& in_job, const VJsonDocument& in_document)
+{
+    if (!in_document.IsObject() || !in_document.HasMember("jobReference") || !in_document["jobReference"].IsObject())
+    {
+        return;
+    }
+    const VJsonValue& reference = in_document["jobReference"];
+    if (!reference.HasMember("jobId") || !reference["jobId"].IsString())
+    {
+        return;
+    }
+    const std::string named(reference["jobId"].GetString(), reference["jobId"].GetStringLength());
+    if (!named.empty() && !in_job.m_jobId.empty() && (named != in_job.m_jobId))
+    {
+        ORVEX_THROW(VantuApiExceptions::VApiErrorException(
+            ("The service answered for job " + named + " when asked about job " + in_job.m_jobId + ".").c_str(),
+            DIAG_GENERAL_ERROR));
+    }
+}
 } // namespace
 
 VAbstractQueryClient::VAbstractQueryClient(
@@ -257,6 +277,7 @@ std::int64_t VAbstractQueryClient::GetNumDmlRowsAffected(
     m_clientManager->ExecuteRetriable(request, response);
     CheckQueryCancel(in_context);
     response.ThrowUnlessSucceeded();
+    RequireAnswerOfJob(job, response.GetDocument());
     return ReadRowCount(response.GetNumDmlAffectedRows());
 }
 
@@ -266,6 +287,10 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute");
     Job& job = *io_context.m_currentJob;
+    if (in_response)
+    {
+        RequireAnswerOfJob(job, in_response->GetDocument());
+    }
     if (job.m_hasRowCountResult)
     {
         std::shared_ptr<IHasDmlQueryMetadata> dml = std::dynamic_pointer_cast<IHasDmlQueryMetadata>(in_response);
@@ -287,6 +312,14 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
         m_clientManager->ExecuteRetriable(request, *page);
         CheckQueryCancel(io_context);
         page->ThrowUnlessSucceeded();
+        RequireAnswerOfJob(job, page->GetDocument());
+        if (!page->JobIsDone())
+        {
+            // A child that its script listed as done may not have its results yet: an answer
+            // without them is no empty result.
+            page = PollJob(io_context);
+            RequireAnswerOfJob(job, page->GetDocument());
+        }
         response = page;
     }
 
@@ -401,6 +434,7 @@ void VAbstractQueryClient::InitializeMetadata(VantuExecutionContext& io_context,
         m_clientManager->ExecuteRetriable(request, response);
         CheckQueryCancel(io_context);
         response.ThrowUnlessSucceeded();
+        RequireAnswerOfJob(job, response.GetDocument());
         // A child that only evaluated an expression (DECLARE, SET) has no result and no table.
         job.m_isExpressionEvaluation = response.IsExpressionEvaluation();
         if (job.m_isExpressionEvaluation)

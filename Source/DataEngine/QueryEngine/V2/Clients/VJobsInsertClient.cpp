@@ -168,26 +168,43 @@ std::shared_ptr<VJobsInsertResponse> VJobsInsertClient::DoJobsInsertRequest(Vant
     bool answered = false;
     try
     {
-        answered = m_clientManager->ExecuteRetriable(request, *response);
+        try
+        {
+            answered = m_clientManager->ExecuteRetriable(request, *response);
+        }
+        catch (const VHttpErrorException& e)
+        {
+            // A resend whose job id is taken: the attempt before it made the job and its answer was
+            // lost, so the job is read instead of run again.
+            if ((409 != e.GetStatusCode()) || !response->IsSentAgain() || job.m_jobId.empty())
+            {
+                throw;
+            }
+            VJobsGetRequest get(m_log, m_settings.m_catalog, job.m_jobId);
+            get.SetCancelFlag(&io_context.m_isCancelled);
+            if (!job.m_location.empty())
+            {
+                get.SetLocation(job.m_location);
+            }
+            response = std::make_shared<VJobsInsertResponse>(m_log, get.GetBaseURL(), get.GetEndpoint(), false,
+                                                              m_settings.m_catalog);
+            answered = m_clientManager->ExecuteRetriable(get, *response);
+            response->ThrowUnlessSucceeded();
+        }
     }
-    catch (const VHttpErrorException& e)
+    catch (const ErrorException& e)
     {
-        // A resend whose job id is taken: the attempt before it made the job and its answer was
-        // lost, so the job is read instead of run again.
-        if ((409 != e.GetStatusCode()) || !response->IsSentAgain() || job.m_jobId.empty())
+        // The job's id is ours before the service answers: a submission that a cancel or the
+        // statement's time-out ends may have made the job all the same.
+        if (!io_context.m_isDryRun && (io_context.m_isCancelled || (DIAG_TIMEOUT_EXPIRED == e.GetStateKey())))
         {
-            throw;
+            CancelJobOnService(job);
         }
-        VJobsGetRequest get(m_log, m_settings.m_catalog, job.m_jobId);
-        get.SetCancelFlag(&io_context.m_isCancelled);
-        if (!job.m_location.empty())
-        {
-            get.SetLocation(job.m_location);
-        }
-        response = std::make_shared<VJobsInsertResponse>(m_log, get.GetBaseURL(), get.GetEndpoint(), false,
-                                                          m_settings.m_catalog);
-        answered = m_clientManager->ExecuteRetriable(get, *response);
-        response->ThrowUnlessSucceeded();
+        throw;
+    }
+    if (io_context.m_isCancelled && !io_context.m_isDryRun)
+    {
+        CancelJobOnService(job);
     }
     CheckQueryCancel(io_context);
     if (!answered)
