@@ -2,7 +2,10 @@
 // the page parser into its row cache, fed in 16 KB chunks as a transfer brings it, with the values
 // read by the fetcher's cell decoder; beside a RapidJSON SAX pass over the same text. The work of one
 // page on one thread: the part of a fetch that a page's arrival waits for.
+#include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
@@ -24,6 +27,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -34,6 +39,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Orvex::Support;
@@ -653,6 +659,107 @@ void BM_PageTimestampTextsIntoCharRuns(benchmark::State& io_state)
     }
 }
 BENCHMARK(BM_PageTimestampTextsIntoCharRuns)->ArgName("text")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The CPU time of the calling thread, in seconds: a page parse on a thread of its own is not
+// counted.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The page's double cells read one at a time as SQLGetData reads them whole into a SQL_C_CHAR
+// buffer of 64 bytes: the page as the first page of a result, the column read only as text (as
+// the cursor tells the fetcher), through the page fetcher's move to the next row and its set-out
+// of the current cell, then the connection's converter for the one cell, as the cursor's
+// whole-cell road calls them. Beside each walk, a walk of the moves alone over the same page:
+// ns_per_cell is the walk's time less the moves', per cell (ns_move the moves' per row), each the
+// median of the iterations. The pages' parses run before the walks, untimed. Of the stand-in's
+// doubles (service 1) or of the page's own (service 0).
+void BM_PageDoubleCellsIntoCharOneByOne(benchmark::State& io_state)
+{
+    const std::string& page = PageText(0 != io_state.range(0));
+    // One page, all of the result.
+    std::string first = page;
+    const std::string head = "\"totalRows\":\"1000000\",\"pageToken\":\"page-2\",";
+    first.replace(first.find(head), head.size(), "\"totalRows\":\"" + std::to_string(ROWS) + "\",");
+    const OrvexBench::TypeServices services;
+    const std::vector<_CVCellMetadata> cells = Cells();
+    const std::uint16_t column = 2;
+    VantuSettings settings;
+    settings.m_sqlDialect = 1;
+    settings.m_rowsFetchedPerBlock = ROWS;
+    VantuExecutionContext context("SELECT 1", settings);
+    context.m_useLegacySql = false;
+    CellConversion conversion(SQL_DOUBLE, SQL_C_CHAR, 64, 64);
+    const SqlCTypeMetadata& target = *conversion.m_target.GetMetadata();
+    unsigned char* const buffer = conversion.m_buffer.data();
+    const auto startFetcher = [&]() {
+        context.m_firstPage = first;
+        std::unique_ptr<VParallelFetcher> fetcher(new VParallelFetcher(nullptr, nullptr, settings, context, cells));
+        fetcher->SetTextTarget(column, true);
+        return fetcher;
+    };
+    std::vector<double> moveNs;
+    std::vector<double> cellNs;
+    for (auto _ : io_state)
+    {
+        io_state.PauseTiming();
+        std::unique_ptr<VParallelFetcher> moves = startFetcher();
+        std::unique_ptr<VParallelFetcher> walk = startFetcher();
+        // Time for both parses, on their own threads.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        io_state.ResumeTiming();
+        const double start = ThreadSeconds();
+        std::int64_t moved = 0;
+        while (moves->MoveToNextRow())
+        {
+            ++moved;
+        }
+        const double middle = ThreadSeconds();
+        std::int64_t walked = 0;
+        std::int64_t converted = 0;
+        while (walk->MoveToNextRow())
+        {
+            ++walked;
+            SqlRunCell cell{};
+            if (!walk->RetrieveCurrentCell(column, cell) || (nullptr == cell.m_value))
+            {
+                continue;
+            }
+            cell.m_target = buffer;
+            if (!conversion.m_converter->ConvertRun(target, &cell, 1) || cell.m_alone)
+            {
+                io_state.SkipWithError("a cell went alone");
+                return;
+            }
+            benchmark::DoNotOptimize(buffer);
+            ++converted;
+        }
+        const double end = ThreadSeconds();
+        if ((ROWS != moved) || (ROWS != walked))
+        {
+            io_state.SkipWithError("the page was not read whole");
+            return;
+        }
+        moveNs.push_back((middle - start) * 1e9 / static_cast<double>(moved));
+        cellNs.push_back(((end - middle) - (middle - start)) * 1e9 / static_cast<double>(converted));
+    }
+    // The medians of the iterations: a walk now and then slowed by the machine would move a mean.
+    const auto median = [](std::vector<double> in_values) {
+        std::sort(in_values.begin(), in_values.end());
+        return in_values.empty() ? 0.0 : in_values[in_values.size() / 2];
+    };
+    io_state.counters["ns_move"] = median(moveNs);
+    io_state.counters["ns_per_cell"] = median(cellNs);
+}
+BENCHMARK(BM_PageDoubleCellsIntoCharOneByOne)
+    ->ArgName("service")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(12)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PageBigintCellsIntoSbigint(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_SBIGINT); }
 void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_CHAR); }
