@@ -49,6 +49,28 @@ for road in roads:
         cur = conn.cursor()
         cur.execute("SELECT id, name FROM ds1.people ORDER BY id")
         people = ",".join(str(r[0]) for r in cur.fetchall())
+        if case.startswith("descriptors run out") and name == "storage":
+            # gRPC starts in a process with this many descriptors left: the read fails, the host lives on.
+            resource.setrlimit(resource.RLIMIT_NOFILE, (256, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))
+            filler = []
+            try:
+                while True:
+                    filler.append(os.open("/dev/null", os.O_RDONLY))
+            except OSError:
+                pass
+            for fd in filler[len(filler) - int(case.split()[-1]):]:
+                os.close(fd)
+            try:
+                cur.execute("SELECT * FROM generated.rows_%d" % rows)
+                short = "read %d rows" % len(cur.fetchall())
+            except pyodbc.Error as e:
+                short = "failed " + e.args[0]
+            os.write(out, ("storage short of descriptors: %s\n" % short).encode())
+            for fd in filler:
+                try:
+                    os.close(fd)
+                except OSError:
+                    pass
         cur.execute("SELECT * FROM generated.rows_%d" % rows)
         ids = [r[0] for r in cur.fetchall()]
         line = "%s people %s rows %d ordered %d" % (name, people, len(ids), int(ids == list(range(rows))))
@@ -59,7 +81,8 @@ for road in roads:
 signal.setitimer(signal.ITIMER_REAL, 0)
 '''
 
-CASES = ["working folder removed", "descriptors above FD_SETSIZE", "standard descriptors closed", "interval timer"]
+CASES = ["working folder removed", "descriptors above FD_SETSIZE", "standard descriptors closed", "interval timer",
+         "descriptors run out 0", "descriptors run out 1", "descriptors run out 3"]
 
 
 class Context(v.Checks):
@@ -93,6 +116,8 @@ def check_cases(c):
         status, lines, notes = run(["/usr/bin/python3", "-c", CLIENT, DSN, case, str(ROWS)] + roads, c.setup.env())
         print("%s: exit %d\n  %s\n  stderr: %s" % (case, status, "\n  ".join(lines), notes))
         want = ["%s people 1,2,3,4,5 rows %d ordered 1" % (name, ROWS) for name, _ in ROADS]
+        if case.startswith("descriptors run out"):
+            want.insert(1, "storage short of descriptors: failed HY000")
         c.expect(status == 0 and lines == want, "%s: exit %d, %r" % (case, status, lines))
         streams = [e for e in c.run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
         c.expect(len(streams) == 1, "%s: %d streams read" % (case, len(streams)))
