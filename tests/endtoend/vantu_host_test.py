@@ -40,6 +40,18 @@ elif case == "interval timer":
     signal.signal(signal.SIGALRM, lambda s, f: None)
     signal.siginterrupt(signal.SIGALRM, True)
     signal.setitimer(signal.ITIMER_REAL, 0.002, 0.002)
+elif case == "SIGPIPE handler":
+    signal.signal(signal.SIGPIPE, lambda s, f: None)
+
+def disposition(number):
+    # The handler the kernel holds, the first member of struct sigaction.
+    import ctypes
+    libc = ctypes.CDLL(None, use_errno=True)
+    held = ctypes.create_string_buffer(512)
+    libc.sigaction(number, None, held)
+    return ctypes.c_void_p.from_buffer(held).value
+
+pipe = disposition(signal.SIGPIPE)
 import pyodbc
 pyodbc.pooling = False
 for road in roads:
@@ -79,10 +91,12 @@ for road in roads:
         line = "%s error %s" % (name, e)
     os.write(out, (line + "\n").encode())
 signal.setitimer(signal.ITIMER_REAL, 0)
+if disposition(signal.SIGPIPE) != pipe:
+    os.write(out, ("SIGPIPE's handler %r became %r\n" % (pipe, disposition(signal.SIGPIPE))).encode())
 '''
 
 CASES = ["working folder removed", "descriptors above FD_SETSIZE", "standard descriptors closed", "interval timer",
-         "descriptors run out 0", "descriptors run out 1", "descriptors run out 3"]
+         "descriptors run out 0", "descriptors run out 1", "descriptors run out 3", "SIGPIPE handler"]
 
 
 class Context(v.Checks):
