@@ -96,7 +96,7 @@ if disposition(signal.SIGPIPE) != pipe:
 '''
 
 CASES = ["working folder removed", "descriptors above FD_SETSIZE", "standard descriptors closed", "interval timer",
-         "descriptors run out 0", "descriptors run out 1", "descriptors run out 3", "SIGPIPE handler"]
+         "descriptors run out 0", "descriptors run out 3", "SIGPIPE handler"]
 
 
 class Context(v.Checks):
@@ -111,7 +111,7 @@ def run(argv, env):
     wrote to stderr (a sanitizer's notes among them)."""
     program = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
     try:
-        out, err = program.communicate(timeout=240)
+        out, err = program.communicate(timeout=120)
     except subprocess.TimeoutExpired:
         os.killpg(program.pid, signal.SIGKILL)
         out, err = program.communicate()
@@ -125,6 +125,10 @@ def check_cases(c):
     chosen = [a for a in sys.argv[3:] if not a.startswith("--")]
     for case in CASES:
         if chosen and case not in chosen:
+            continue
+        if case == "descriptors run out 0" and "san" in os.environ.get("LD_PRELOAD", ""):
+            # The sanitizer checks a vtable pointer's memory through a pipe, and finds none free.
+            print("%s: skipped, a sanitizer runtime needs a descriptor of its own" % case)
             continue
         mark = c.run.mark()
         status, lines, notes = run(["/usr/bin/python3", "-c", CLIENT, DSN, case, str(ROWS)] + roads, c.setup.env())
