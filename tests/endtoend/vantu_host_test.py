@@ -63,7 +63,8 @@ for road in roads:
         people = ",".join(str(r[0]) for r in cur.fetchall())
         if case.startswith("descriptors run out") and name == "storage":
             # gRPC starts in a process with this many descriptors left: the read fails, the host lives on.
-            resource.setrlimit(resource.RLIMIT_NOFILE, (256, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))
+            hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+            resource.setrlimit(resource.RLIMIT_NOFILE, (256 if hard == resource.RLIM_INFINITY else min(256, hard), hard))
             filler = []
             try:
                 while True:
