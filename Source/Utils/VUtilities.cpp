@@ -405,7 +405,8 @@ void VUtilities::ValidateFilePath(const boost::filesystem::path& in_path)
     {
         ORVEX_THROW(VInvalidFileException(in_path, "Filepath is not absolute."));
     }
-    if (boost::filesystem::canonical(in_path).string() != in_path.string())
+    // The path is absolute: the working folder, which may be gone, plays no part.
+    if (boost::filesystem::canonical(in_path, in_path.root_path()).string() != in_path.string())
     {
         ORVEX_THROW(VInvalidFileException(in_path, "Filepath is not canonical."));
     }

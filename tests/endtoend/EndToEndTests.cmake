@@ -97,6 +97,9 @@ orvex_vantu_test(DriverManager.vantu_storage vantu_storage_test.py 600 SKIPPABLE
 # A table of every column type at its limits, row arrays, the switch between the roads at its edges
 # and streams broken at blocks of odd sizes: the storage read path against pages and Python's values.
 orvex_vantu_test(DriverManager.vantu_storage_roads vantu_storage_roads_test.py 600 SKIPPABLE)
+# Host processes the driver does not control: a removed working folder, descriptors above FD_SETSIZE,
+# closed standard descriptors and an interval timer that interrupts system calls, on both roads.
+orvex_vantu_test(DriverManager.vantu_host vantu_host_test.py 300 SKIPPABLE)
 # One table of every column type read by every road from a result to the application, on pages
 # and over the storage read path: SQLGetData whole and in parts, bound rowsets column-wise and
 # row-wise at moving offsets, cut by narrow buffers, ODBC 2 rowsets, the cursor library's scrolling,

@@ -18,8 +18,13 @@
 #include <grpcpp/create_channel.h>
 #include <grpcpp/support/channel_arguments.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -56,9 +61,41 @@ std::chrono::system_clock::time_point After(std::int64_t in_ms)
     return std::chrono::system_clock::now() + std::chrono::milliseconds(in_ms);
 }
 
+// The descriptors gRPC's start needs at most: its pollers and wake-up descriptors, the channel's
+// socket and name lookups, the trust file.
+const int SPARE_DESCRIPTORS = 8;
+
+// gRPC ends the process when its start finds no descriptor for a poller (first queue, first
+// channel): the read fails instead while the process has too few to spare.
+void RequireSpareDescriptors()
+{
+    int held[SPARE_DESCRIPTORS];
+    int count = 0;
+    int error = 0;
+    for (; count < SPARE_DESCRIPTORS; ++count)
+    {
+        held[count] = eventfd(0, EFD_CLOEXEC);
+        if (held[count] < 0)
+        {
+            error = errno;
+            break;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        close(held[i]);
+    }
+    if (count < SPARE_DESCRIPTORS)
+    {
+        throw VHighThroughputApiErrorException("The process cannot open the file descriptors that the read needs: " +
+            std::string(std::strerror(error)));
+    }
+}
+
 // gRPC starts its threads with the first queue and channels: they take the driver's thread mask.
 grpc::CompletionQueue* NewQueue()
 {
+    RequireSpareDescriptors();
     const AsyncSignalBlock blocked;
     return new grpc::CompletionQueue();
 }
@@ -582,6 +619,7 @@ std::shared_ptr<grpc::Channel> VHighThroughputAPI::SetupChannel(
     SetUpChannelArguments(in_userAgent);
     const std::shared_ptr<grpc::ChannelArguments> args = m_channelArgsFactory.CreateChannelArgs();
     const std::string target = GetReadApiUrl();
+    RequireSpareDescriptors();
     const AsyncSignalBlock blocked;
     return grpc::CreateCustomChannel(target, in_credentials, *args);
 }

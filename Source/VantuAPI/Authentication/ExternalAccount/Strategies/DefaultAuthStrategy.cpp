@@ -378,6 +378,8 @@ std::string UrlCredentialSourceStrategy::GetSubjectToken()
     curl_url_set(curl.m_url, CURLUPART_URL, urlText.c_str(), 0);
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "GetSubjectToken",
         "Sending request to retrieve subject token from URL: %s.", urlText.c_str());
+    // The host's signal handlers stay as they are (see VCURLHTTPClient::Reset).
+    curl_easy_setopt(curl.m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.m_easy, CURLOPT_CURLU, curl.m_url);
     curl_easy_setopt(curl.m_easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl.m_easy, CURLOPT_USERAGENT, userAgent.c_str());

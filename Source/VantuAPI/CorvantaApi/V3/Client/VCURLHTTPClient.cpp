@@ -170,6 +170,9 @@ void VCURLHTTPClient::Reset()
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Reset");
     m_isInterrupted.store(false);
     curl_easy_reset(m_curl);
+    // The library leaves the host's signal handlers alone: the driver's threads would otherwise swap
+    // SIGPIPE's handler under one another and leave it ignored. Its sends never raise SIGPIPE.
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L));
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_TCP_KEEPALIVE, 1L));
     if (!m_userAgent.empty())
     {
