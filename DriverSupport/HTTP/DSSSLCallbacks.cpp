@@ -9,7 +9,6 @@
 #include "Support/OrvexThrow.h"
 
 #include <arpa/inet.h>
-#include <strings.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <openssl/bio.h>
@@ -233,19 +232,6 @@ int SslSocket_Callback(void* in_userData, curl_socket_t in_socket, curlsocktype)
         static_cast<DSSSLSettings*>(in_userData)->m_connectionSocket = static_cast<int>(in_socket);
     }
     return CURL_SOCKOPT_OK;
-}
-
-bool EnvironmentProxyUsesTls()
-{
-    for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-    {
-        const char* const value = std::getenv(name);
-        if ((nullptr != value) && (0 == strncasecmp(value, "https://", 8)))
-        {
-            return true;
-        }
-    }
-    return false;
 }
 
 int SslVerifyCertCallback(int in_preverifyOk, X509_STORE_CTX* in_storeCtx)

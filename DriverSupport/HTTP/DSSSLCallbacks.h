@@ -26,11 +26,6 @@ CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData);
 // keeps the socket. Sets no option.
 int SslSocket_Callback(void* in_userData, curl_socket_t in_socket, curlsocktype in_purpose);
 
-// Whether the proxy variables of the environment, which libcurl reads for a transfer given no
-// proxy, name a proxy reached over TLS. The connection's TLS then runs inside the proxy's, not on
-// the socket, so its reads must not be taken from the socket (SslSocket_Callback stays unset).
-bool EnvironmentProxyUsesTls();
-
 // OpenSSL's verify callback: tolerates what the record allows and caches the last error.
 int SslVerifyCertCallback(int in_preverifyOk, X509_STORE_CTX* in_storeCtx);
 

@@ -3,7 +3,8 @@
 on when it refuses: the default trust file beside the library, the system's trusted certificates
 (UseSystemTrustStore=1; the TLS library's SSL_CERT_FILE stands in for the system's file), a tolerated
 host-name mismatch that tolerates nothing else, a certificate for another host named with both names,
-a proxy that refuses the credentials or the tunnel, and handshakes that fail for a cause other
+a proxy that refuses the credentials or the tunnel, the host's proxy variables other than HTTP_PROXY
+(not consulted), and handshakes that fail for a cause other
 than the certificate's chain or name: a server that speaks no TLS, a handshake cut or reset, a
 certificate from another CA of the same name, a server below the minimum TLS version.
 
@@ -152,6 +153,27 @@ def case_proxy_refuses_credentials(run):
           "a proxy that cannot open the tunnel: " + got)
 
 
+def case_host_proxy_variables(run):
+    """Of the host's proxy variables only HTTP_PROXY names a proxy, and none excludes a host: a dead proxy
+    the others name is not taken, and the proxy the connection names is taken whatever no_proxy says."""
+    proxy = run.info["proxy"]
+    dead = socket.socket()
+    dead.bind(("127.0.0.1", 0))
+    port = dead.getsockname()[1]
+    dead.close()
+    wrong = ";ProxyHost=%s;ProxyPort=%d;ProxyUid=%s;ProxyPwd=wrong" % (proxy["host"], proxy["port"], proxy["user"])
+    cases = [(name, "http://127.0.0.1:%d" % port, "", "ok")
+             for name in ("https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY")]
+    cases += [(name, "*", wrong, "refused the credentials") for name in ("no_proxy", "NO_PROXY")]
+    for name, value, extra, want in cases:
+        os.environ[name] = value
+        try:
+            got = outcome(base(run, run.info["connection"] + extra))
+        finally:
+            del os.environ[name]
+        check(want in got, "%s=%s in the host's environment: %s" % (name, value, got))
+
+
 def failure(text):
     """(SQLSTATE, text) of the first diagnostic of the connect or of a query, ("", "ok") without one."""
     try:
@@ -253,5 +275,5 @@ def case_failed_handshakes(run):
 
 if __name__ == "__main__":
     v.main([case_trust_sources, case_trust_file_kinds, case_host_names, case_proxy_refuses_credentials,
-            case_failed_handshakes], check,
+            case_host_proxy_variables, case_failed_handshakes], check,
            failures, time_limit=300)

@@ -344,37 +344,3 @@ TEST(RecordReadAhead, AnswersOnAConnectionKeptOpenComeWhole)
 }
 
 } // namespace
-
-// A proxy named in the environment with an https scheme would carry the connection's TLS inside
-// its own; any other proxy variable, or none, leaves it on the socket.
-TEST(RecordReadAhead, TheEnvironmentsTlsProxyKeepsReadsOffTheSocket)
-{
-    struct Case
-    {
-        const char* m_name;
-        const char* m_value;
-        bool m_usesTls;
-    };
-    const Case cases[] = {
-        {"https_proxy", "https://proxy.local:3129", true},
-        {"HTTPS_PROXY", "HTTPS://proxy.local", true},
-        {"all_proxy", "https://proxy.local", true},
-        {"ALL_PROXY", "hTTps://proxy.local", true},
-        {"https_proxy", "http://proxy.local:3128", false},
-        {"https_proxy", "proxy.local:3128", false},
-        {"all_proxy", "socks5://proxy.local", false},
-        {"http_proxy", "https://proxy.local", false},
-    };
-    const char* const names[] = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "http_proxy"};
-    for (const Case& c : cases)
-    {
-        std::vector<std::unique_ptr<DsNetTest::ScopedEnv>> cleared;
-        for (const char* name : names)
-        {
-            cleared.emplace_back(new DsNetTest::ScopedEnv(name, nullptr));
-        }
-        EXPECT_FALSE(Orvex::DriverSupport::EnvironmentProxyUsesTls());
-        DsNetTest::ScopedEnv set(c.m_name, c.m_value);
-        EXPECT_EQ(c.m_usesTls, Orvex::DriverSupport::EnvironmentProxyUsesTls()) << c.m_name << "=" << c.m_value;
-    }
-}

@@ -204,7 +204,7 @@ void VCURLHTTPClient::SetupSSL()
     // The record keeps the socket of each new connection, so that its reads can take what the
     // socket holds; not where the TLS runs inside a proxy's.
     const bool configuredProxy = m_proxy && !m_proxy->GetHost().empty();
-    if (configuredProxy ? !ProxyUsesTls() : !EnvironmentProxyUsesTls())
+    if (!configuredProxy || !ProxyUsesTls())
     {
         CheckOption(curl_easy_setopt(m_curl, CURLOPT_SOCKOPTDATA, &m_sslSettings));
         CheckOption(curl_easy_setopt(m_curl, CURLOPT_SOCKOPTFUNCTION, &SslSocket_Callback));
@@ -218,8 +218,12 @@ void VCURLHTTPClient::SetupSSL()
 void VCURLHTTPClient::SetupProxy()
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "SetupProxy");
+    // The proxy is the one the settings chose (HTTP_PROXY among them): the library's own proxy and
+    // exclusion variables of the host's environment are not consulted.
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_NOPROXY, ""));
     if (!m_proxy || m_proxy->GetHost().empty())
     {
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXY, ""));
         return;
     }
     INFO_LOG(m_logger, LOG_NAMESPACE, "VCURLHTTPClient", "SetupProxy", "Using proxy to %s:%u",
