@@ -195,6 +195,13 @@ target_compile_options(vantu_threads PRIVATE ${ORVEX_TEST_WARNINGS})
 orvex_vantu_test(DriverManager.vantu_threads vantu_threads_test.py 900 ARGS $<TARGET_FILE:vantu_threads>)
 orvex_vantu_test(DriverManager.vantu_threads.storage vantu_threads_test.py 900 SKIPPABLE
                  ARGS $<TARGET_FILE:vantu_threads> --storage)
+# A disconnect, a release of the statement or of its connection, a close, a cancel and a rollback
+# on one thread while another fetches and reads the cells of a result, loaded directly with handle
+# validation on and through unixODBC: the fetch ends cleanly and in bound, a failure leaves a record,
+# a freed handle is invalid and a statement that is left runs on; again over the storage read path,
+# in the stand-in's namespace (races.storage).
+orvex_vantu_test(DriverManager.vantu_races vantu_races_test.py 300)
+orvex_vantu_test(DriverManager.vantu_races.storage vantu_races_test.py 300 SKIPPABLE ARGS --storage)
 # FLOAT columns fetched as text under memcheck, by SQLGetData (isql, iusql) and in bound row arrays
 # (a C client), give what they give without it.
 if(ORVEX_VALGRIND AND NOT ORVEX_SANITIZE AND NOT ORVEX_TSAN)

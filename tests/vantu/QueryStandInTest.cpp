@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::QueryEngine;
@@ -284,6 +286,33 @@ TEST_F(QueryStandIn, LongJobIsPolledAndTheTimeoutEndsIt)
         ASSERT_FALSE(params.empty());
         EXPECT_EQ("Timed out polling the job.", params[0].GetAsUTF8());
     }
+}
+
+TEST_F(QueryStandIn, CancelFromAnotherThreadBeforeTheFirstSubmissionEndsTheExecution)
+{
+    // The cancel creates the client on its own thread; the execution starts afterwards, ordered
+    // only by a relaxed flag, so that what the two share is ordered by the executor's own locks.
+    std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard("SELECT 7 AS seven", true);
+    std::atomic<bool> cancelled(false);
+    std::thread canceller([&] {
+        executor->CancelExecute();
+        cancelled.store(true, std::memory_order_relaxed);
+    });
+    while (!cancelled.load(std::memory_order_relaxed))
+    {
+        std::this_thread::yield();
+    }
+    try
+    {
+        executor->Execute(nullptr, nullptr, nullptr, nullptr);
+        ADD_FAILURE() << "a cancelled statement is not submitted";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_STREQ("HY008", Orvex::Support::SQLState(e.GetStateKey()).c_str());
+    }
+    canceller.join();
+    EXPECT_TRUE(Sent("projects/p/queries").empty()) << "nothing was sent for the cancelled statement";
 }
 
 TEST_F(QueryStandIn, TransactionsRunInOneSession)

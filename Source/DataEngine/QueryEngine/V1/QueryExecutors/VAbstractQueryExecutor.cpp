@@ -731,8 +731,12 @@ void VAbstractQueryExecutor::ResetExecute(IParameterSetStatusSet* in_statuses)
     m_context.m_isDryRun = false;
     m_context.m_job.m_columns->RemoveAllColumns();
     m_context.m_parameters.clear();
-    m_context.m_currentJob = &m_context.m_job;
-    m_context.m_currentChildJob = nullptr;
+    {
+        // A cancel from another thread that creates the client reads the current job.
+        std::lock_guard<std::mutex> lock(m_clientCreationLock);
+        m_context.m_currentJob = &m_context.m_job;
+        m_context.m_currentChildJob = nullptr;
+    }
     // The results go before the jobs whose columns they show.
     m_results.Clear();
     m_results.Reset();
