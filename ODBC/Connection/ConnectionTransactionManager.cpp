@@ -123,8 +123,14 @@ namespace ODBC
         m_suspended = false;
         if (!m_parent.IsTransactionsSupported())
         {
-            DiagManager& diag = (nullptr != in_statement) ? in_statement->GetDiagManager() : m_parent.GetDiagManager();
-            diag.PostError(GetTransactionNotSupportedError());
+            if (nullptr != in_statement)
+            {
+                in_statement->PostErrorOfCall(GetTransactionNotSupportedError());
+            }
+            else
+            {
+                m_parent.GetDiagManager().PostError(GetTransactionNotSupportedError());
+            }
             return false;
         }
         bool environmentTold = false;
@@ -139,8 +145,7 @@ namespace ODBC
         {
             if (nullptr != in_statement)
             {
-                in_statement->GetDiagManager().Clear();
-                in_statement->GetDiagManager().PostError(e);
+                in_statement->PostErrorOfCall(e);
             }
             else
             {

@@ -106,6 +106,12 @@ inline void Statement::ClearDiagnosticsForCall(pthread_t in_self)
     m_diagMgr.Clear();
 }
 
+void Statement::PostErrorOfCall(const ErrorException& in_error)
+{
+    ClearDiagnosticsForCall(pthread_self());
+    m_diagMgr.PostError(in_error);
+}
+
 template <typename Work>
 SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
 {

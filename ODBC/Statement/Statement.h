@@ -266,6 +266,10 @@ public:
     DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
     Connection* GetParentConnection() { return m_parentConnection; }
     DiagManager& GetDiagManager() { return m_diagMgr; }
+    // The error of a call that failed on the connection before it reached the statement (the
+    // implicit begin of a transaction): posted as the calling thread's own, the records before it
+    // cleared, so that a cancel from another thread keeps it.
+    void PostErrorOfCall(const Support::ErrorException& in_error);
     ImplParamDescriptor* GetIPD() { return m_implParamDesc.Get(); }
     ImplRowDescriptor* GetIRD() { return m_implRowDesc.Get(); }
     ImplicitAppDescriptor* GetImplicitAPD() { return m_implicitAPD.Get(); }

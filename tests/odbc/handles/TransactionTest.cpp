@@ -2,9 +2,12 @@
 // transaction and the suspended state, and the data store's own transaction notices.
 #include "HandlesTestSupport.h"
 
+#include "Statement/Statement.h"
 #include "Support/ErrorException.h"
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Orvex::ODBC;
 using Orvex::Support::DiagState;
@@ -188,6 +191,28 @@ TEST_F(Transactions, FailedBeginIsPostedAndLeavesNoTransaction)
     EXPECT_EQ("HY000", FirstState(c.GetDiagManager()));
     EXPECT_FALSE(c.IsTransactionInProgress());
     EXPECT_EQ(0, Env(m_env).GetOpenTransactionCount());
+}
+
+// A watchdog thread that made the statement's last call cancels after an execution whose implicit
+// begin failed: the failure's record stays for the thread that executed.
+TEST_F(Transactions, AFailedBeginKeepsItsRecordFromAnotherThreadsCancel)
+{
+    Connection& c = Conn(m_dbc);
+    SQLHANDLE handle = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, c.SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &handle));
+    Statement& stmt = *Driver::GetDriverUnchecked()->m_statementHandleMap->MapHandle(handle);
+    std::thread([&stmt]() {
+        SQLLEN count = 0;
+        stmt.SQLRowCount(&count);
+    }).join();
+    Data().m_failBegin = true;
+    std::vector<SQLWCHAR> text = HandlesTest::W("SELECT 1");
+    EXPECT_EQ(SQL_ERROR, c.SQLExecDirectW(&stmt, text.data(), SQL_NTS));
+    EXPECT_EQ("HY000", FirstState(stmt.GetDiagManager()));
+    std::thread([&stmt]() { stmt.SQLCancel(); }).join();
+    EXPECT_EQ("HY000", FirstState(stmt.GetDiagManager()));
+    Data().m_failBegin = false;
+    EXPECT_EQ(SQL_SUCCESS, c.SQLFreeHandle(SQL_HANDLE_STMT, handle));
 }
 
 TEST_F(Transactions, DataStoreNoticesNeedAnExecutionAndTheRightOrder)
