@@ -426,10 +426,14 @@ def proxy(top, driver, messages):
             # An https proxy is reached over TLS, its credentials never in the clear.
             ("HTTP_PROXY over TLS", None, None, {"HTTP_PROXY": variable(good, "https://", tls_port)}, True, good,
              "proxy_tls"),
-            # The variables that libcurl reads itself when no proxy is named, one with a scheme-less value.
-            ("https_proxy read by libcurl", None, None, {"https_proxy": variable(good)}, True, good, "proxy"),
-            ("HTTPS_PROXY read by libcurl", None, None, {"HTTPS_PROXY": variable(good)}, True, good, "proxy"),
-            ("all_proxy read by libcurl", None, None, {"all_proxy": variable(good, "")}, True, good, "proxy"),
+            # The other proxy variables, which libcurl would read itself, name no proxy; one has a scheme-less
+            # value.
+            ("https_proxy not consulted", None, None, {"https_proxy": variable(good)}, True, "unused", None),
+            ("HTTPS_PROXY not consulted", None, None, {"HTTPS_PROXY": variable(good)}, True, "unused", None),
+            ("all_proxy not consulted", None, None, {"all_proxy": variable(good, "")}, True, "unused", None),
+            # Nor does an exclusion list keep a request from the proxy the settings chose.
+            ("no_proxy not consulted", None, None, {"HTTP_PROXY": variable(good), "no_proxy": "*"}, True, good,
+             "proxy"),
         ]
         # The proxy's password, and its Basic header value, never reach a log at the finest level.
         basic = base64.b64encode(("%s:%s" % good).encode("utf-8")).decode()
