@@ -46,6 +46,10 @@ public:
     // The connection-level value a new statement inherits, or null.
     const Support::AttributeData* GetODBCAttribute(SQLINTEGER in_attribute);
 
+    // The store's lock. Held, no change of the connection's attributes runs: the values read
+    // stay, and no change comes between reading them and registering a listener.
+    Support::CriticalSection& GetLock() const { return m_lock; }
+
     bool IsConnectionAttributeSet(SQLINTEGER in_attribute);
 
     EnvironmentAttributes* GetEnvironmentAttributes() const { return m_environmentAttributes; }

@@ -122,29 +122,34 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
 {
     try
     {
-        ApplyDefaults();
-
-        // Data-store statement attributes held on the connection reach new statements too.
-        DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
-        if (nullptr != dsiStatement)
+        // The connection's values are read and the store registered under the connection store's
+        // lock: a change on another thread replaces the values read, and would miss the statement.
         {
-            for (SQLINTEGER attribute : StatementAttributesInfo::s_instance.GetDSIOnlyAttributes())
+            CriticalSectionLock inherit(m_connectionAttributes->GetLock());
+            ApplyDefaults();
+
+            // Data-store statement attributes held on the connection reach new statements too.
+            DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
+            if (nullptr != dsiStatement)
             {
-                DSI::DSIStmtPropertyKey key;
-                const AttributeData* held = m_connectionAttributes->GetAttributeData(attribute);
-                if (nullptr == held || !MapToDSIKey(attribute, key))
+                for (SQLINTEGER attribute : StatementAttributesInfo::s_instance.GetDSIOnlyAttributes())
                 {
-                    continue;
-                }
-                AutoPtr<AttributeData> copy(held->Clone());
-                if (dsiStatement->IsValueSupported(key, copy.Get()))
-                {
-                    dsiStatement->SetProperty(key, copy.Detach());
+                    DSI::DSIStmtPropertyKey key;
+                    const AttributeData* held = m_connectionAttributes->GetAttributeData(attribute);
+                    if (nullptr == held || !MapToDSIKey(attribute, key))
+                    {
+                        continue;
+                    }
+                    AutoPtr<AttributeData> copy(held->Clone());
+                    if (dsiStatement->IsValueSupported(key, copy.Get()))
+                    {
+                        dsiStatement->SetProperty(key, copy.Detach());
+                    }
                 }
             }
-        }
 
-        m_connectionAttributes->RegisterListener(this);
+            m_connectionAttributes->RegisterListener(this);
+        }
         try
         {
             std::uint32_t timeout = in_connection.GetDefaultQueryTimeout();

@@ -19,6 +19,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -236,7 +237,8 @@ namespace ODBC
         Support::CriticalSection m_counterLock;
         std::uint32_t m_numChildStatementsInAsync;
         std::uint32_t m_numChildStatementsInNeedData;
-        bool m_statementExecutionMode;
+        // Written under the statement list's lock; read by a statement being made without it.
+        std::atomic<bool> m_statementExecutionMode;
         bool m_cancelPending;
 
         friend class ConnectionTransactionManager;

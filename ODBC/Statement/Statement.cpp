@@ -293,7 +293,13 @@ Statement::Statement(Connection* in_parentConnection) :
         m_diagMgr.SetLocale(m_parentConnection->GetDiagManager().GetLocale());
         m_diagMgr.SetODBCVersion(m_parentConnection->GetDiagManager().GetODBCVersion());
         InitializeDescriptors(dsiConnection->GetMessageSource());
-        m_state.Reset(new StatementState1(*this));
+        // Under the state lock: a change of the connection's attributes reaches the statement from
+        // the making of its attributes on, and looks for a cursor in its state.
+        AutoPtr<StatementState> first(new StatementState1(*this));
+        {
+            CriticalSectionLock stateLock(m_cancelLock);
+            m_state = std::move(first);
+        }
         if (m_parentConnection->GetStatementExecutionMode())
         {
             m_attributes->SetAttribute(
@@ -305,6 +311,11 @@ Statement::Statement(Connection* in_parentConnection) :
     catch (...)
     {
         ErrorException::LogCurrentException(m_log, __FILE__, NAMESPACE_NAME, CLASS_NAME, "Statement", __LINE__);
+        // Before the members go: the diagnostics and the state lock go before the attributes.
+        if (m_attributes)
+        {
+            m_attributes->LeaveConnection();
+        }
         Driver* driver = Driver::GetDriverUnchecked();
         if (driver)
         {
@@ -1141,7 +1152,8 @@ void Statement::TransitionState(AutoPtr<StatementState> in_nextState)
 bool Statement::HasCursor()
 {
     CriticalSectionLock stateLock(m_cancelLock);
-    return m_state->HasCursor();
+    // A statement still being made has no state yet, and no cursor.
+    return !m_state.IsNull() && m_state->HasCursor();
 }
 
 SQLRETURN Statement::EndTransaction(SQLSMALLINT in_completionType, bool in_flag)

@@ -16,6 +16,9 @@
 //                the row limit of one of the kept statements; prints
 //                "attributes frees <n> changes <m>", or "unexpected: stuck ..." and exits 1 when
 //                neither moves for ten seconds
+//   inheriting   on each of eight connections one thread allocates and frees <threads> statements
+//                while another sets the connection's SQL_ATTR_MAX_ROWS; prints
+//                "inheriting allocations <8 * n> changes <m>"
 //
 // A thread t runs SELECT * FROM generated.rows_<rows>_seed_<seed + t> in row arrays of native C
 // types and prints "thread <t> rows <n> checksum <c> <end>" (the stand-in's checksum of the cells;
@@ -402,6 +405,52 @@ void Attributes(Shared& io_shared, int in_frees)
     Release(dbc);
 }
 
+// Statements allocated and freed on one thread while another sets the connection's row limit,
+// which reaches a new statement as soon as its attributes are made, before the rest of it; eight
+// connections at once.
+void Inheriting(Shared& io_shared, int in_allocations)
+{
+    std::atomic<long> allocated{0};
+    std::atomic<long> changes{0};
+    std::vector<std::thread> pairs;
+    for (int c = 0; c < 8; ++c)
+    {
+        pairs.emplace_back([&]() {
+            SQLHDBC dbc = SQL_NULL_HDBC;
+            if (!Connect(io_shared, dbc))
+            {
+                return;
+            }
+            std::atomic<bool> done{false};
+            std::thread changing([&]() {
+                for (uintptr_t i = 0; !done; ++i)
+                {
+                    odbc.SQLSetConnectAttr(dbc, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(i % 1000),
+                        SQL_IS_UINTEGER);
+                    ++changes;
+                }
+            });
+            for (int i = 0; i < in_allocations; ++i)
+            {
+                SQLHSTMT stmt = SQL_NULL_HSTMT;
+                if (SQL_SUCCEEDED(odbc.SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+                {
+                    ++allocated;
+                    odbc.SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+                }
+            }
+            done = true;
+            changing.join();
+            Release(dbc);
+        });
+    }
+    for (std::thread& t : pairs)
+    {
+        t.join();
+    }
+    std::printf("inheriting allocations %ld changes %ld\n", allocated.load(), changes.load());
+}
+
 void RunRound(Shared& io_shared, const std::string& in_case, int in_threads)
 {
     std::vector<std::thread> threads;
@@ -455,6 +504,11 @@ void RunRound(Shared& io_shared, const std::string& in_case, int in_threads)
     if ("attributes" == in_case)
     {
         Attributes(io_shared, in_threads);
+        return;
+    }
+    if ("inheriting" == in_case)
+    {
+        Inheriting(io_shared, in_threads);
         return;
     }
     SQLHDBC dbc = SQL_NULL_HDBC;

@@ -11,6 +11,8 @@ through unixODBC (Threading = 0, so that the calls reach the driver together):
   mode and sets its row limit, which the connection hands to each of its statements, and a third sets
   the row limit of one statement itself, none of them waiting for another (a statement being freed
   hears of no change);
+- statements allocated and freed on eight connections while each connection's row limit changes, which
+  reaches a statement while it is still being made;
 - after each round past the first two, once every handle of the round is freed, the process holds as
   many descriptors as after the second and about as much memory (the allocator kept to one arena and
   small pools): 1000 connect, query and disconnect cycles on one
@@ -52,6 +54,8 @@ CYCLES = [
      "attributes", 20000, 1, 0, 1),
     ("statements freed beside changes of the connection's asynchronous mode through unixODBC", True,
      "attributes", 20000, 1, 0, 1),
+    ("statements allocated beside changes of the connection's row limit, loaded directly", False,
+     "inheriting", 10000, 1, 0, 1),
 ]
 STORAGE_CASES = [
     ("own connections, loaded directly", False, "connections", 16, 30000, 800, 3),
@@ -115,6 +119,9 @@ def run_case(run, setup, program, driver, case, errors):
     if name == "attributes":
         check(re.search(r"^attributes frees %d changes [1-9]" % threads, out, re.M) is not None,
               "the frees and changes end: %s" % [line for line in lines if "attributes" in line or "stuck" in line])
+    if name == "inheriting":
+        check(re.search(r"^inheriting allocations %d changes [1-9]" % (8 * threads), out, re.M) is not None,
+              "the allocations and changes end: %s" % [line for line in lines if "inheriting" in line])
     if name == "shared":
         ends = re.findall(r"^shared \d+ last (-?\d+)", out, re.M)
         fetches = [int(n) for n in re.findall(r"^shared fetches (\d+)", out, re.M)]
