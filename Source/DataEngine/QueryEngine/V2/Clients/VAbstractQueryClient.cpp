@@ -12,6 +12,7 @@
 #include "Support/NumberConverter.h"
 #include "Support/OrvexThrow.h"
 #include "Source/Utils/VExponentialBackoff.h"
+#include "Source/Utils/VantuAPIConstants.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
@@ -23,6 +24,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VRowCountReading.h"
 #include "Source/VantuAPI/Exceptions/VApiErrorException.h"
 #include "Source/VantuAPI/HighThroughputAPI/VGrpcProcess.h"
@@ -35,6 +37,8 @@
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu::CorvantaApi::V3;
+using Orvex::VantuAPIConstants::CV_JOB_ID;
+using Orvex::VantuAPIConstants::CV_JOB_REFERENCE;
 
 namespace Orvex {
 namespace Vantu {
@@ -57,17 +61,9 @@ std::string WriteCompact(const VJsonValue& in_value)
 // An answer that names another job than the one asked about holds none of its rows or counts.
 void RequireAnswerOfJob(const Job& in_job, const VJsonDocument& in_document)
 {
-    if (!in_document.IsObject() || !in_document.HasMember("jobReference") || !in_document["jobReference"].IsObject())
-    {
-        return;
-    }
-    const VJsonValue& reference = in_document["jobReference"];
-    if (!reference.HasMember("jobId") || !reference["jobId"].IsString())
-    {
-        return;
-    }
-    const std::string named(reference["jobId"].GetString(), reference["jobId"].GetStringLength());
-    if (!named.empty() && !in_job.m_jobId.empty() && (named != in_job.m_jobId))
+    std::string named;
+    if (ReadText(FindPath(&in_document, CV_JOB_REFERENCE, CV_JOB_ID), named) && !named.empty() &&
+        !in_job.m_jobId.empty() && (named != in_job.m_jobId))
     {
         ORVEX_THROW(VantuApiExceptions::VApiErrorException(
             ("The service answered for job " + named + " when asked about job " + in_job.m_jobId + ".").c_str(),
