@@ -366,7 +366,7 @@ int VCURLHTTPClient::DSCURLDebugCallback(CURL*, curl_infotype in_kind, char* in_
             DSCURLInfoHelper::HideSensitiveHeaders(text, *data->m_sensitiveHeaders, masked);
             text.swap(masked);
         }
-        // The library quotes the proxy variables it reads, credentials and all.
+        // The URLs the library quotes, a proxy's among them, lose their credentials.
         std::string hidden;
         DSCURLInfoHelper::HideUrlCredentials(text, hidden);
         text.swap(hidden);
