@@ -19,6 +19,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include "BenchClock.h"
 #include "Crc32Clmul.h"
 #include "Crc32Table.h"
 // The canonical cell texts of the stand-in's checksum.
@@ -70,13 +71,6 @@ std::string Diagnostic(SQLSMALLINT in_kind, SQLHANDLE in_handle)
         return "(no diagnostic)";
     }
     return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
-}
-
-double Seconds(clockid_t in_clock)
-{
-    timespec now = {};
-    ::clock_gettime(in_clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // The eight decimal digits of in_value (below 10^8) as a word whose bytes in memory are their

@@ -3,9 +3,9 @@
 // copy of a page into the parse buffer is not); prints the bytes, the thread CPU and wall seconds
 // of the passes and the nanoseconds per row.
 //   bench_sax_pages <rows in the pages> <page file>...
-#include <rapidjson/reader.h>
+#include "BenchClock.h"
 
-#include <time.h>
+#include <rapidjson/reader.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +13,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-namespace {
-
-double Seconds(clockid_t in_clock)
-{
-    timespec now = {};
-    ::clock_gettime(in_clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

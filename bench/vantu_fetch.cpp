@@ -21,6 +21,7 @@
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
+#include "BenchClock.h"
 #include "BenchSize.h"
 #include "ReadInParts.h"
 #include "SaxPass.h"
@@ -208,13 +209,6 @@ struct Buffers
         SQLBindCol(in_stmt, 8, SQL_C_TYPE_DATE, m_date.data(), sizeof(SQL_DATE_STRUCT), Indicators(8));
     }
 };
-
-double Seconds(clockid_t in_clock)
-{
-    timespec now = {};
-    ::clock_gettime(in_clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 long MinorFaults()
 {

@@ -2,6 +2,7 @@
 // the page parser into its row cache, fed in 16 KB chunks as a transfer brings it, with the values
 // read by the fetcher's cell decoder; beside a RapidJSON SAX pass over the same text. The work of one
 // page on one thread: the part of a fetch that a page's arrival waits for.
+#include "BenchClock.h"
 #include "Source/Core/VantuSettings.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
@@ -26,8 +27,6 @@
 
 #include <sql.h>
 #include <sqlext.h>
-
-#include <time.h>
 
 #include <algorithm>
 #include <charconv>
@@ -660,15 +659,6 @@ void BM_PageTimestampTextsIntoCharRuns(benchmark::State& io_state)
 }
 BENCHMARK(BM_PageTimestampTextsIntoCharRuns)->ArgName("text")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The CPU time of the calling thread, in seconds: a page parse on a thread of its own is not
-// counted.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
 // The page's double cells read one at a time as SQLGetData reads them whole into a SQL_C_CHAR
 // buffer of 64 bytes: the page as the first page of a result, the column read only as text (as
 // the cursor tells the fetcher), through the page fetcher's move to the next row and its set-out
@@ -711,13 +701,13 @@ void BM_PageDoubleCellsIntoCharOneByOne(benchmark::State& io_state)
         // Time for both parses, on their own threads.
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         io_state.ResumeTiming();
-        const double start = ThreadSeconds();
+        const double start = Seconds(CLOCK_THREAD_CPUTIME_ID);
         std::int64_t moved = 0;
         while (moves->MoveToNextRow())
         {
             ++moved;
         }
-        const double middle = ThreadSeconds();
+        const double middle = Seconds(CLOCK_THREAD_CPUTIME_ID);
         std::int64_t walked = 0;
         std::int64_t converted = 0;
         while (walk->MoveToNextRow())
@@ -737,7 +727,7 @@ void BM_PageDoubleCellsIntoCharOneByOne(benchmark::State& io_state)
             benchmark::DoNotOptimize(buffer);
             ++converted;
         }
-        const double end = ThreadSeconds();
+        const double end = Seconds(CLOCK_THREAD_CPUTIME_ID);
         if ((ROWS != moved) || (ROWS != walked))
         {
             io_state.SkipWithError("the page was not read whole");
