@@ -7,7 +7,8 @@
    default action). With a late time, the host's own exit handler, registered before the driver is
    loaded and so run after the handlers of the libraries loaded later, waits that long before the
    process ends: the driver's threads go on meanwhile. With thread, a second thread connects,
-   executes and fetches while the first one ends 300 ms after the second started. With churn, the
+   executes and fetches while the first one ends 300 ms after a SIGUSR1 (sent once the second waits
+   inside the driver; at most 30 s after the second started). With churn, the
    second thread connects once, then executes the statement and fetches its rows again and again,
    and the first one ends the given microseconds (default 50000) after the first round.
    Writes "rows <n>" once the rows are read, "ending" before the ending and "late handler done"
@@ -102,7 +103,6 @@ static int Work(int in_rounds)
 
 static void* Worker(void* in_unused)
 {
-    atomic_store(&g_started, 1);
     Work(1);
     return in_unused;
 }
@@ -133,16 +133,22 @@ int main(int argc, char** argv)
     {
         atexit(LateHandler);
     }
+    /* Blocked before any thread starts, so that it is only ever taken by the wait below. */
+    sigset_t go;
+    sigemptyset(&go);
+    sigaddset(&go, SIGUSR1);
+    if (threaded)
+    {
+        pthread_sigmask(SIG_BLOCK, &go, NULL);
+    }
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &g_env);
     SQLSetEnvAttr(g_env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER) SQL_OV_ODBC3, 0);
     if (threaded)
     {
         pthread_t worker;
         pthread_create(&worker, NULL, Worker, NULL);
-        while (!atomic_load(&g_started))
-        {
-            Pause(1);
-        }
+        const struct timespec longest = {30, 0};
+        sigtimedwait(&go, NULL, &longest);
         Pause(300);
     }
     else if (churning)

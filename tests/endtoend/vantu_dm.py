@@ -79,12 +79,15 @@ class Setup:
 
 
 
-def run_in_group(argv, env, timeout):
+def run_in_group(argv, env, timeout, started=None):
     """Runs a program in a process group of its own, so that a child that hangs ends with it; its
-    status and its output (stdout and stderr), with "(hung: killed)" when the time ran out."""
+    status and its output (stdout and stderr), with "(hung: killed)" when the time ran out. started,
+    when given, is called with the process once it runs."""
     program = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                start_new_session=True)
     try:
+        if started:
+            started(program)
         out, _ = program.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:
         os.killpg(program.pid, signal.SIGKILL)

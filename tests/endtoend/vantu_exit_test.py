@@ -98,11 +98,25 @@ sys.exit(3)
 SANITIZER_WARNING = re.compile(r"==\d+==WARNING: .*?to disable (?:it|them)\.")
 
 
-def run_host(setup, argv):
+def go_once_held(run, since):
+    """Tells a threaded host to end (SIGUSR1) once its thread's request waits at a gate, or after
+    PROMPT seconds."""
+    def wait_then_go(host):
+        end = time.monotonic() + PROMPT
+        while time.monotonic() < end and host.poll() is None:
+            if run.journal(since, "grpc_hold") or any(e.get("scenario") for e in run.journal(since)):
+                break
+            time.sleep(0.05)
+        if host.poll() is None:
+            host.send_signal(signal.SIGUSR1)
+    return wait_then_go
+
+
+def run_host(setup, argv, started=None):
     """Runs a host in a group of its own; its status, its output (without a sanitizer's start-up
     warnings) and how long it took."""
     start = time.monotonic()
-    status, out = v.run_in_group(argv, setup.env(), 120)
+    status, out = v.run_in_group(argv, setup.env(), 120, started)
     return status, SANITIZER_WARNING.sub("", out), time.monotonic() - start
 
 
@@ -130,7 +144,7 @@ def main():
             run.admin("/scenarios/clear", {})
             if scenario:
                 run.scenario(**scenario)
-            got, out, took = run_host(setup, argv)
+            got, out, took = run_host(setup, argv, go_once_held(run, run.mark()) if threaded else None)
             for answer in (scenario or {}).get("answers", []):
                 if "hold" in answer:
                     run.admin("/gate", {"name": answer["hold"], "open": True})
