@@ -758,6 +758,21 @@ def levels():
     return fds, threads, rss
 
 
+def settled_levels(base, slow):
+    """The lowest levels of samples taken 0.3 s apart: three of them, then more while descriptors or threads
+    stand above the base's (with its slack) for up to 20 s, so that threads that end late on a loaded host
+    are not taken for ones that stay."""
+    samples = []
+    end = time.monotonic() + 20 * slow
+    while True:
+        samples.append(levels())
+        low = tuple(min(s[k] for s in samples) for k in range(3))
+        above = base is not None and (low[0] > base[0] + 2 or low[1] > base[1] + 2)
+        if len(samples) >= 3 and (not above or time.monotonic() > end):
+            return low
+        time.sleep(0.3)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("driver")
@@ -802,11 +817,7 @@ def main():
             if not soak.round(r, args.seconds / args.rounds):
                 break
             time.sleep(1.0)
-            samples = []
-            for _ in range(3):
-                samples.append(levels())
-                time.sleep(0.3)
-            measured.append(tuple(min(s[k] for s in samples) for k in range(3)))
+            measured.append(settled_levels(measured[1] if len(measured) >= 2 else None, args.slow))
             print("round %d: descriptors %d, threads %d, resident %d KB; %d failures so far" % (
                 (r,) + measured[-1] + (len(soak.failures.items),)))
             sys.stdout.flush()
