@@ -1345,7 +1345,9 @@ class Worker:
         else:
             field = r.choice([1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1247, -1248, -1249, 12345])
             n = r.choice([8, 8, 64, 2])
-            buf = Mem(max(n, 8))
+            # The manager takes a wide field's length in characters and writes the subclass origin
+            # and the server name whole whatever the length: the buffer has room for what it writes.
+            buf = Mem(max(n, 8) if self.direct or not wide else max(2 * n, 32))
             size = ctypes.c_short()
             self.call("SQLGetDiagField", h.kind, h.h, record, field, buf.addr, n, ctypes.byref(size),
                       wide=wide)
