@@ -157,23 +157,42 @@ class Failure(Exception):
 # --- the worker: one seed's calls in a process of its own -------------------------------------
 
 class Mem:
-    """Buffers of the C heap (the sanitizer's and valgrind's when they run), of exact sizes."""
+    """Buffers of the C heap (the sanitizer's and valgrind's when they run), each followed by a guard:
+    free() fails the run when a call wrote past the buffer's end, whoever wrote (the driver, or the
+    manager, which no sanitizer watches), before the write can reach a neighbouring block. Under
+    AddressSanitizer the guard is poisoned too, so that the driver's write into it is reported where
+    it is made."""
     libc = ctypes.CDLL(None)
     libc.malloc.restype = ctypes.c_void_p
     libc.malloc.argtypes = [ctypes.c_size_t]
     libc.free.argtypes = [ctypes.c_void_p]
+    poison = getattr(libc, "__asan_poison_memory_region", None)
+    unpoison = getattr(libc, "__asan_unpoison_memory_region", None)
+    if poison is not None:
+        poison.argtypes = unpoison.argtypes = [ctypes.c_void_p, ctypes.c_size_t]
+        poison.restype = unpoison.restype = None
+    GUARD = 64
+    FILL = 0x5a
 
     def __init__(self, size, fill=b""):
         self.size = size
-        self.addr = self.libc.malloc(max(size, 1))
-        ctypes.memset(self.addr, 0x5a, max(size, 1))
+        self.addr = self.libc.malloc(max(size, 1) + self.GUARD)
+        ctypes.memset(self.addr, self.FILL, max(size, 1) + self.GUARD)
         if fill:
             ctypes.memmove(self.addr, fill, min(len(fill), size))
+        if self.poison:
+            self.poison(self.addr + max(size, 1), self.GUARD)
 
     def free(self):
         if self.addr:
+            if self.unpoison:
+                self.unpoison(self.addr + max(self.size, 1), self.GUARD)
+            guard = ctypes.string_at(self.addr + max(self.size, 1), self.GUARD)
             self.libc.free(self.addr)
             self.addr = None
+            if guard != bytes([self.FILL]) * self.GUARD:
+                past = max(i for i, b in enumerate(guard) if b != self.FILL) + 1 + max(self.size, 1) - self.size
+                raise Failure("%d bytes were written past the end of a buffer of %d" % (past, self.size))
 
     def raw(self, n=None):
         return ctypes.string_at(self.addr, self.size if n is None else n)
@@ -1345,7 +1364,9 @@ class Worker:
         else:
             field = r.choice([1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1247, -1248, -1249, 12345])
             n = r.choice([8, 8, 64, 2])
-            buf = Mem(max(n, 8))
+            # The manager takes a wide field's length in characters and writes the subclass origin
+            # and the server name whole whatever the length: the buffer has room for what it writes.
+            buf = Mem(max(n, 8) if self.direct or not wide else max(2 * n, 32))
             size = ctypes.c_short()
             self.call("SQLGetDiagField", h.kind, h.h, record, field, buf.addr, n, ctypes.byref(size),
                       wide=wide)
