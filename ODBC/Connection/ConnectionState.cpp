@@ -501,6 +501,18 @@ namespace ODBC
         connectionAttr->SetAttribute(Attribute, ValuePtr, StringLength);
     }
 
+    void ConnectionState::FreeStatementsBeforeReset(Connection& in_connection, SQLINTEGER Attribute, SQLPOINTER ValuePtr)
+    {
+        // A driver manager resets a connection it pools at the application's SQLDisconnect, which
+        // frees the statements, without freeing them in the driver first.
+        if ((SQL_ATTR_RESET_CONNECTION == Attribute) &&
+            (SQL_RESET_CONNECTION_YES == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ValuePtr))) &&
+            in_connection.HasStatements())
+        {
+            in_connection.DeleteAllStatements();
+        }
+    }
+
     SQLRETURN ConnectionState::DoDisconnect(Connection& in_connection)
     {
         in_connection.GetDSIConnection()->Disconnect();

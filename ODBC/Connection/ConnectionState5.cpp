@@ -53,6 +53,7 @@ namespace ODBC
         {
             ThrowAttrCantBeSetNow();
         }
+        FreeStatementsBeforeReset(in_connection, Attribute, ValuePtr);
         ConnectionState::SQLSetConnectAttr(in_connection, Attribute, ValuePtr, StringLength);
     }
 

@@ -58,9 +58,9 @@ namespace ODBC
             in_connection.GetTransactionManager().DoEndTransaction(
                 [&]() { in_connection.CommitAllTransactions(false); });
         }
+        FreeStatementsBeforeReset(in_connection, Attribute, ValuePtr);
         if ((SQL_ATTR_RESET_CONNECTION == Attribute) &&
-            (SQL_RESET_CONNECTION_YES == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ValuePtr))) &&
-            !in_connection.HasStatements())
+            (SQL_RESET_CONNECTION_YES == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ValuePtr))))
         {
             // The reset gives the connection to its next user: the previous user's work does not
             // stay open for it, nor in the session the reset drops.

@@ -65,6 +65,7 @@ endfunction()
 # SQLGetInfo says of it: fetch orientations, row limits over pages and catalogs, ODBC 2 scroll
 # options and row-wise bind offsets (cursors).
 # A connection's life: disconnects while other threads' calls run, resets and attributes (connection).
+# Pooled connections given back with statements still allocated come fresh to the next user (pool).
 # The length of a service's message read by SQLGetDiagRec and SQLGetDiagField into any buffer (diagnostics).
 # Every statement function in every statement state, loaded directly and through unixODBC (states).
 # Data-at-execution text in pieces that end inside a character, values whose last piece does, and
@@ -83,7 +84,7 @@ endfunction()
 # of uneven sizes, counts and rows that contradict each other, 10000 columns, names of every kind,
 # nested cells against Python's reading of them and a row of 24 MB (result_shapes).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding ansi_encoding.shift_jis cursors connection diagnostics states wide_text nested_parts descriptors
+        ansi_encoding ansi_encoding.shift_jis cursors connection pool diagnostics states wide_text nested_parts descriptors
         info perl_dbi result_shapes)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
