@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""The application's buffers to the byte, against the stand-in: a C client places every output buffer
+so that its last byte is the last one before a protected page (and again with a canary after it) and
+calls each function that writes text into it at every length from 0 to the full length and two more,
+narrow and wide: SQLGetInfo, SQLGetConnectAttr, SQLGetDiagRec and SQLGetDiagField, SQLDescribeCol,
+SQLColAttribute, SQLGetDescField and SQLGetDescRec, SQLDriverConnect's and SQLBrowseConnect's out
+strings, SQLNativeSql, SQLGetCursorName, SQLGetData in parts (text, wide text, binary and numbers),
+catalog results read as text and bound row arrays, row-wise at an offset and column-wise. Inputs
+end at the protected page without a terminator, with lengths that cut them, zero and negative ones.
+
+The driver is loaded directly (its wide text UTF-32, and UTF-16 by DriverManagerEncoding), through
+unixODBC (UTF-16) and through iODBC (UTF-32; its ANSI forms are its own conversions, so the wide
+ones alone are run there).
+
+    vantu_bounds_test.py <driver library> <messages folder> <vantu_bounds program> [case...]
+"""
+import ctypes.util
+import re
+import sys
+
+import vantu_dm as v
+
+DSN = "vantubounds"
+CASES = ["info", "connattr", "diag", "describe", "nativesql", "cursorname", "getdata", "catalog", "bind",
+         "inputs", "connect", "browse"]
+
+
+def main():
+    driver, messages, program = sys.argv[1], sys.argv[2], sys.argv[3]
+    cases = sys.argv[4:] or CASES
+    run = v.start_standin()
+    setups = []
+    failures = []
+    try:
+        keys = dict(v.standin_keys(run), **v.PAGE_ROAD)
+        plain = v.Setup(driver, messages, DSN, keys)
+        utf16 = v.Setup(driver, messages, DSN, keys, driver_keys={"DriverManagerEncoding": "UTF-16"})
+        setups = [plain, utf16]
+        direct = v.connection_string(run, **v.PAGE_ROAD)
+        manager = ctypes.util.find_library("odbc") or "libodbc.so.2"
+        # The unit size of wide text, and the manager: u unixODBC, i iODBC.
+        ways = (("loaded directly", plain, [driver, direct, "4"]),
+                ("loaded directly, UTF-16", utf16, [driver, direct, "2"]),
+                ("through unixODBC", plain, [manager, "DSN=" + DSN, "2u"]),
+                ("through iODBC", plain, ["libiodbc.so.2", v.connection_string(run, driver=driver, **v.PAGE_ROAD),
+                                          "4i"]))
+        for what, setup, arguments in ways:
+            print(what)
+            status, output = v.run_in_group([program] + arguments + cases, setup.env(), 300)
+            print("\n".join(line for line in output.splitlines() if not line.startswith(("Orvex", "orvex"))))
+            if status != 0:
+                failures.append("%s: exit %d (3: a write or a read past a buffer)" % (what, status))
+            # Found anywhere in a line: a sanitizer's warnings end without a line break.
+            seen = re.findall(r"done (\S+) checks \d+", output)
+            if seen != cases:
+                failures.append("%s: %d of %d cases ran" % (what, len(seen), len(cases)))
+    finally:
+        run.stop()
+        for setup in setups:
+            setup.remove()
+    if failures:
+        v.fail("; ".join(failures))
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
