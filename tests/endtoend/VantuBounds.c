@@ -58,6 +58,17 @@ typedef SQLRETURN (*TablesFn)(SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, 
 typedef SQLRETURN (*GetTypeInfoFn)(SQLHSTMT, SQLSMALLINT);
 typedef SQLRETURN (*BindParameterFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLULEN,
                                      SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
+typedef SQLRETURN (*ParamDataFn)(SQLHSTMT, SQLPOINTER*);
+typedef SQLRETURN (*PutDataFn)(SQLHSTMT, SQLPOINTER, SQLLEN);
+typedef SQLRETURN (*ThreeNamesFn)(SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT);
+typedef SQLRETURN (*ForeignKeysFn)(SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*,
+                                   SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT);
+typedef SQLRETURN (*StatisticsFn)(SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT, SQLUSMALLINT,
+                                  SQLUSMALLINT);
+typedef SQLRETURN (*SpecialColumnsFn)(SQLHSTMT, SQLUSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*,
+                                      SQLSMALLINT, SQLUSMALLINT, SQLUSMALLINT);
+typedef SQLRETURN (*SetDescFieldFn)(SQLHDESC, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER);
+typedef SQLRETURN (*ConnectFn)(SQLHDBC, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT);
 
 /* One entry point in its ANSI ([0]) and wide ([1]) forms. */
 static struct
@@ -93,6 +104,18 @@ static struct
     SetCursorNameFn SetCursorName[2];
     TablesFn Tables[2];
     TablesFn Columns[2];
+    ParamDataFn ParamData;
+    PutDataFn PutData;
+    ThreeNamesFn PrimaryKeys[2];
+    ThreeNamesFn Procedures[2];
+    ThreeNamesFn TablePrivileges[2];
+    TablesFn ColumnPrivileges[2];
+    TablesFn ProcedureColumns[2];
+    ForeignKeysFn ForeignKeys[2];
+    StatisticsFn Statistics[2];
+    SpecialColumnsFn SpecialColumns[2];
+    SetDescFieldFn SetDescField[2];
+    ConnectFn ConnectNames[2];
 } odbc;
 
 static const char* g_connection = NULL;
@@ -107,6 +130,11 @@ static int g_iodbc = 0;
 static int g_unixOdbc = 0;
 /* SQLGetCursorName takes a buffer of length 0 for no buffer at all: the length, no warning. */
 static int g_zeroIsNoBuffer = 0;
+/* Cell text copied in its own encoding is cut at the last whole code unit that fits, inside a
+   character or not. */
+static int g_cutAnyUnit = 0;
+/* The largest length the length argument of the read holds (32-bit lengths set it higher). */
+static long g_claim = 32767;
 static const char* g_case = "";
 static char g_doing[256] = "";
 static int g_checks = 0;
@@ -385,7 +413,9 @@ static void CheckOut(const struct Text* in_text, long in_length, int in_layout, 
         return;
     }
     const int widest = (1 == unit) ? 4 : (2 == unit) ? 2 : 1;
-    if (fits ? (end != in_text->m_units) : (end < room - widest || !CharacterBoundary(in_text->m_full, unit, end)))
+    if (fits ? (end != in_text->m_units)
+             : g_cutAnyUnit ? (end != room - 1)
+                            : (end < room - widest || !CharacterBoundary(in_text->m_full, unit, end)))
     {
         snprintf(detail, sizeof(detail), "%ld units written of %ld, into room for %ld", end, in_text->m_units, room);
         Fail("%s", detail);
@@ -416,9 +446,14 @@ static void ProbeText(const char* in_what, int in_wide, int in_inCharacters, Rea
         return;
     }
     struct Text text = { whole, 0, unit, in_inCharacters };
-    while (0 != Unit(whole, unit, text.m_units))
+    while (text.m_units < 8000 / unit && 0 != Unit(whole, unit, text.m_units))
     {
         ++text.m_units;
+    }
+    if (text.m_units >= 8000 / unit)
+    {
+        Fail("%s", "no terminator");
+        return;
     }
     /* The length alone, without a buffer. */
     long alone = -99;
@@ -430,6 +465,38 @@ static void ProbeText(const char* in_what, int in_wide, int in_inCharacters, Rea
         snprintf(detail, sizeof(detail), "reported %ld for %ld units", reported, text.m_units);
         snprintf(g_doing, sizeof(g_doing), "%s%s whole", in_what, FORM(in_wide));
         Expect(reported == (in_inCharacters ? text.m_units : text.m_units * unit), detail);
+    }
+    /* A negative length is refused, the buffer untouched. */
+    for (long negative = -1; negative >= -3 && !(g_unixOdbc && !in_handle); negative -= 2)
+    {
+        unsigned char* buffer = Place(16, 1);
+        snprintf(g_doing, sizeof(g_doing), "%s%s length %ld", in_what, FORM(in_wide), negative);
+        rc = in_read(in_context, buffer, negative, &reported);
+        int untouched = CanaryIntact(1);
+        for (int i = 0; i < 16; ++i)
+        {
+            untouched = untouched && (CANARY == buffer[i]);
+        }
+        char detail[300];
+        snprintf(detail, sizeof(detail), "returned %d (%s), %s", (int)rc, in_handle ? States(in_kind, in_handle) : "",
+                 untouched ? "nothing written" : "the buffer written");
+        Expect(SQL_ERROR == rc && untouched &&
+                   (!in_handle || RefusedLength(rc, in_kind, in_handle) || (in_wide && HasState(in_kind, in_handle, "HY000"))),
+               detail);
+    }
+    /* A buffer that holds the text and its terminator alone, claimed to be the largest the
+       length argument holds. */
+    for (int layout = 0; layout < 2; ++layout)
+    {
+        unsigned char* buffer = Place((size_t)((text.m_units + 1) * unit), layout);
+        snprintf(g_doing, sizeof(g_doing), "%s%s claimed length %ld%s", in_what, FORM(in_wide), g_claim,
+                 layout ? " (canary)" : "");
+        reported = -99;
+        rc = in_read(in_context, buffer, g_claim, &reported);
+        struct Text claimed = text;
+        claimed.m_inCharacters = 1;
+        CheckOut(&claimed, text.m_units + 1, layout, buffer, rc, in_inCharacters ? reported : reported / unit, 1, in_kind,
+                 in_handle);
     }
     const long most = in_inCharacters ? text.m_units + 2 : (text.m_units + 1) * unit + 2;
     for (long length = 0; length <= most; ++length)
@@ -686,11 +753,25 @@ static void CaseInfo(SQLHDBC in_dbc)
 
 static void CaseConnectAttr(SQLHDBC in_dbc)
 {
-    for (int wide = g_firstForm; wide < 2; ++wide)
+    /* The catalog of the connection, then one of characters of every width. */
+    for (int round = 0; round < 2; ++round)
     {
-        struct Call c = { in_dbc, SQL_HANDLE_DBC, wide, SQL_ATTR_CURRENT_CATALOG, 0 };
-        ProbeText("SQLGetConnectAttr CURRENT_CATALOG ", wide, 0, ReadConnectAttr, &c, SQL_HANDLE_DBC, in_dbc);
+        if (1 == round)
+        {
+            snprintf(g_doing, sizeof(g_doing), "SQLSetConnectAttrW CURRENT_CATALOG");
+            SQLRETURN rc = odbc.SetConnectAttr[1](in_dbc, SQL_ATTR_CURRENT_CATALOG,
+                                                  InForm("p\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80q", 1, NULL), SQL_NTS);
+            Expect(Succeeded(rc), States(SQL_HANDLE_DBC, in_dbc));
+        }
+        for (int wide = g_firstForm; wide < 2; ++wide)
+        {
+            struct Call c = { in_dbc, SQL_HANDLE_DBC, wide, SQL_ATTR_CURRENT_CATALOG, 0 };
+            g_claim = 0x7fffffff;
+            ProbeText("SQLGetConnectAttr CURRENT_CATALOG ", wide, 0, ReadConnectAttr, &c, SQL_HANDLE_DBC, in_dbc);
+            g_claim = 32767;
+        }
     }
+    odbc.SetConnectAttr[0](in_dbc, SQL_ATTR_CURRENT_CATALOG, (SQLCHAR*)"p", SQL_NTS);
 }
 
 static void CaseDiag(SQLHDBC in_dbc)
@@ -742,6 +823,41 @@ static void CaseDiag(SQLHDBC in_dbc)
             }
         }
     }
+    /* A connection's records: a key file that is not there. */
+    {
+        static char text[4096];
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        static const char bad[] = "KeyFile=/nonexistent/\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80.json;";
+        const char* key = strstr(g_connection, "KeyFile=");
+        if (NULL == key)
+        {
+            snprintf(text, sizeof(text), "%s;%s", g_connection, bad);
+        }
+        else
+        {
+            /* The given key file becomes the value of a key the driver does not know. */
+            snprintf(text, sizeof(text), "%.*s%sUnknownKey=%s", (int)(key - g_connection), g_connection, bad,
+                     key + strlen("KeyFile="));
+        }
+        odbc.AllocHandle(SQL_HANDLE_DBC, g_env, &dbc);
+        snprintf(g_doing, sizeof(g_doing), "connecting with a key file that is not there");
+        Expect(SQL_ERROR == odbc.DriverConnect[0](dbc, NULL, (SQLCHAR*)text, SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT),
+               "connects");
+        for (int wide = g_firstForm; wide < 2; ++wide)
+        {
+            struct Call c = { dbc, SQL_HANDLE_DBC, wide, SQL_DIAG_MESSAGE_TEXT, 1 };
+            /* unixODBC narrows the records itself, cutting inside a character. */
+            if (wide || !g_unixOdbc)
+            {
+                ProbeText("SQLGetDiagRec connection message ", wide, 1, ReadDiagMessage, &c, 0, NULL);
+            }
+            if (!g_unixOdbc)
+            {
+                ProbeText("SQLGetDiagField connection message ", wide, 0, ReadDiagField, &c, 0, NULL);
+            }
+        }
+        odbc.FreeHandle(SQL_HANDLE_DBC, dbc);
+    }
     /* The header's dynamic function after a statement that ran. */
     Run(stmt, "SELECT 1 AS a");
     for (int wide = g_firstForm; wide < 2 && !g_unixOdbc && !g_iodbc; ++wide)
@@ -791,7 +907,9 @@ static void CaseDescribe(SQLHDBC in_dbc)
                 char what[64];
                 d.m_code = fields[i];
                 snprintf(what, sizeof(what), "SQLGetDescField %d ", fields[i]);
+                g_claim = 0x7fffffff;
                 ProbeText(what, wide, 0, ReadDescField, &d, SQL_HANDLE_DESC, ird);
+                g_claim = 32767;
             }
             ProbeText("SQLGetDescRec name ", wide, 1, ReadDescRecName, &d, SQL_HANDLE_DESC, ird);
         }
@@ -823,7 +941,9 @@ static void CaseNativeSql(SQLHDBC in_dbc)
     for (int wide = g_firstForm; wide < 2; ++wide)
     {
         struct Call c = { in_dbc, SQL_HANDLE_DBC, wide, 0, 0 };
+        g_claim = 0x7fffffff;
         ProbeText("SQLNativeSql ", wide, 1, ReadNativeSql, &c, SQL_HANDLE_DBC, in_dbc);
+        g_claim = 32767;
     }
 }
 
@@ -1005,6 +1125,24 @@ static void CaseGetData(SQLHDBC in_dbc)
             cells[i].m_value = whole;
             cells[i].m_bytes = (long)indicator;
         }
+        /* A buffer that holds the value and its terminator alone, claimed to be the largest a
+           length holds. */
+        for (int layout = 0; layout < 2; ++layout)
+        {
+            const long term = cells[i].m_terminated ? cells[i].m_unit : 0;
+            if (!Succeeded(Run(stmt, cells[i].m_sql)) || !Succeeded(odbc.Fetch(stmt)))
+            {
+                return;
+            }
+            unsigned char* buffer = Place((size_t)(cells[i].m_bytes + term), layout);
+            SQLLEN indicator = -99;
+            snprintf(g_doing, sizeof(g_doing), "SQLGetData %d of %.60s, claimed length%s", (int)cells[i].m_type,
+                     cells[i].m_sql, layout ? " (canary)" : "");
+            SQLRETURN rc = odbc.GetData(stmt, 1, cells[i].m_type, buffer, (SQLLEN)0x7fffffff, &indicator);
+            Expect(SQL_SUCCESS == rc && indicator == cells[i].m_bytes &&
+                       0 == memcmp(buffer, cells[i].m_value, (size_t)cells[i].m_bytes) && CanaryIntact(layout),
+                   States(SQL_HANDLE_STMT, stmt));
+        }
         const long most = cells[i].m_bytes + 2 * cells[i].m_unit + 2;
         for (long length = 0; length <= most; ++length)
         {
@@ -1095,13 +1233,14 @@ static void CaseCatalog(SQLHDBC in_dbc)
 /* Row arrays bound row-wise at an offset and column-wise, the last row's slot ending at the guard. */
 static void CaseBind(SQLHDBC in_dbc)
 {
-    static const char* names[] = { "Ada", "Brian", "Chen", "Dara", "\xc3\x89mile" };
+    static const char* names[] = { "Ada\xe2\x82\xac", "Brian\xe2\x82\xac", "Chen\xe2\x82\xac", "Dara\xe2\x82\xac",
+                                   "\xc3\x89mile\xe2\x82\xac" };
     SQLHSTMT stmt = Statement(in_dbc);
-    enum { ROWS = 3 };
+    enum { ROWS = 5 };
     for (int wide = g_firstForm; wide < 2; ++wide)
     {
         const int unit = wide ? g_unit : 1;
-        for (long length = 0; length <= 8 * unit; ++length)
+        for (long length = 0; length <= 12 * unit; ++length)
         {
             for (int rowWise = 0; rowWise < 2; ++rowWise)
             {
@@ -1118,7 +1257,7 @@ static void CaseBind(SQLHDBC in_dbc)
                 odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, rowWise ? &bindOffset : NULL, 0);
                 odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
                 odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0);
-                Run(stmt, "SELECT name FROM ds1.people ORDER BY id");
+                Run(stmt, "SELECT name || '\xe2\x82\xac' FROM ds1.people ORDER BY id");
                 /* With row-wise binding the indicators share the stride: they live in an array of
                    their own, each at the start of its row's slot. */
                 unsigned char* indicatorBase = (unsigned char*)indicators;
@@ -1145,8 +1284,10 @@ static void CaseBind(SQLHDBC in_dbc)
                     const int fits = units < length / unit;
                     snprintf(g_doing, sizeof(g_doing), "bound %s %s length %ld row %d", rowWise ? "row-wise" : "column-wise",
                              wide ? "wide" : "char", length, row);
+                    g_cutAnyUnit = 1;
                     CheckOut(&text, length, 0, base + row * stride, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, indicator,
                              1, 0, NULL);
+                    g_cutAnyUnit = 0;
                     Expect(fits || SQL_SUCCESS_WITH_INFO == rc, "a cut row gives no warning");
                     if (row + 1 < ROWS)
                     {
@@ -1163,6 +1304,37 @@ static void CaseBind(SQLHDBC in_dbc)
             }
         }
     }
+    /* Rowsets of 3 over 5 rows, the status array ending at the guard and the fetched count before
+       it: the second rowset holds 2 rows. */
+    for (int layout = 0; layout < 2; ++layout)
+    {
+        enum { SIZE = 3 };
+        char cells[SIZE][16];
+        SQLLEN indicators[SIZE];
+        unsigned char* area = Place(sizeof(SQLULEN) + SIZE * sizeof(SQLUSMALLINT), layout);
+        SQLULEN* fetched = (SQLULEN*)(void*)area;
+        SQLUSMALLINT* status = (SQLUSMALLINT*)(void*)(area + sizeof(SQLULEN));
+        odbc.FreeStmt(stmt, SQL_UNBIND);
+        odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)SIZE, 0);
+        odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)(SQLULEN)SQL_BIND_BY_COLUMN, 0);
+        odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, NULL, 0);
+        odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROWS_FETCHED_PTR, fetched, 0);
+        odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0);
+        Run(stmt, "SELECT name FROM ds1.people ORDER BY id");
+        odbc.BindCol(stmt, 1, SQL_C_CHAR, cells, sizeof(cells[0]), indicators);
+        snprintf(g_doing, sizeof(g_doing), "rowsets of 3 over 5 rows%s", layout ? " (canary)" : "");
+        SQLRETURN first = odbc.Fetch(stmt);
+        const SQLULEN firstCount = *fetched;
+        SQLRETURN second = odbc.Fetch(stmt);
+        Expect(SQL_SUCCESS == first && 3 == firstCount && SQL_SUCCESS == second && 2 == *fetched &&
+                   SQL_ROW_SUCCESS == status[1] && SQL_ROW_NOROW == status[2] && 0 == strcmp(cells[1], "\xc3\x89mile"),
+               "the second rowset is not the last two rows");
+        Expect(SQL_NO_DATA == odbc.Fetch(stmt), "a rowset past the end");
+        Expect(CanaryIntact(layout), "the canary after the status array is overwritten");
+    }
+    odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROWS_FETCHED_PTR, NULL, 0);
+    odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_STATUS_PTR, NULL, 0);
+    odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)1, 0);
     odbc.FreeStmt(stmt, SQL_UNBIND);
     odbc.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
@@ -1372,6 +1544,264 @@ static void CaseInputs(SQLHDBC in_dbc)
     odbc.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+/* Reads the one-row, one-column result as binary: its bytes and their count. */
+static long ReadBack(SQLHSTMT in_stmt, unsigned char* out_bytes, long in_room)
+{
+    SQLLEN indicator = -99;
+    if (!Succeeded(odbc.Fetch(in_stmt)) ||
+        !Succeeded(odbc.GetData(in_stmt, 1, SQL_C_BINARY, out_bytes, (SQLLEN)in_room, &indicator)))
+    {
+        return -1;
+    }
+    return (long)indicator;
+}
+
+/* Parameters, data at execution, catalog functions of every kind, escapes, descriptor names and
+   connection names, each text ending at the guard page. */
+static void CaseParams(SQLHDBC in_dbc)
+{
+    SQLHSTMT stmt = Statement(in_dbc);
+    for (int wide = g_firstForm; wide < 2; ++wide)
+    {
+        const int unit = wide ? g_unit : 1;
+        const SQLSMALLINT cType = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+        long units = 0;
+        unsigned char back[256];
+        SQLRETURN rc;
+        /* A bound value of explicit length ending at the guard, for every length of a text. */
+        static const char text[] = "x\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80y";
+        for (long cut = 0; cut <= (long)strlen(text); ++cut)
+        {
+            unsigned char encoded[64];
+            if (wide && 0x80 == (text[cut] & 0xC0))
+            {
+                continue; /* wide text holds whole characters */
+            }
+            const long n = Encode(text, cut, unit, encoded);
+            void* value = PlaceInput(encoded, (size_t)(n * unit));
+            SQLLEN length = (SQLLEN)(n * unit);
+            odbc.FreeStmt(stmt, SQL_CLOSE);
+            odbc.FreeStmt(stmt, SQL_RESET_PARAMS);
+            snprintf(g_doing, sizeof(g_doing), "SQLBindParameter %s value of %ld bytes at the guard", wide ? "wide" : "char",
+                     (long)length);
+            rc = odbc.BindParameter(stmt, 1, SQL_PARAM_INPUT, cType, SQL_VARCHAR, 40, 0, value, length, &length);
+            if (Succeeded(rc))
+            {
+                rc = odbc.ExecDirect[0](stmt, (SQLCHAR*)"SELECT CAST(? AS BLOB) AS a", SQL_NTS);
+            }
+            /* Text cut inside a character is either refused or read up to the cut. */
+            if (Succeeded(rc))
+            {
+                const long got = ReadBack(stmt, back, sizeof(back));
+                Expect(got >= 0 && got <= (long)strlen(text) && 0 == memcmp(back, text, (size_t)(got > 0 ? got : 0)),
+                       "the value read back is not the start of the one given");
+            }
+        }
+        /* A row-wise array of parameter sets, the last set's value ending at the guard. */
+        {
+            enum { SETS = 3 };
+            static const char* values[SETS] = { "a", "bb", "ccc" };
+            const long size = 3 * unit;
+            const long stride = 8 + size;
+            unsigned char* base = Place((size_t)(stride * (SETS - 1) + 8 + size), 0);
+            SQLUSMALLINT status[SETS];
+            SQLULEN processed = 0;
+            for (int i = 0; i < SETS; ++i)
+            {
+                unsigned char encoded[32];
+                const long n = Encode(values[i], (long)strlen(values[i]), unit, encoded);
+                SQLLEN length = (SQLLEN)(n * unit);
+                memcpy(base + i * stride, &length, sizeof(length));
+                memcpy(base + i * stride + 8, encoded, (size_t)(n * unit));
+            }
+            odbc.FreeStmt(stmt, SQL_CLOSE);
+            odbc.FreeStmt(stmt, SQL_RESET_PARAMS);
+            odbc.SetStmtAttr[0](stmt, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)(SQLULEN)stride, 0);
+            odbc.SetStmtAttr[0](stmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)(SQLULEN)SETS, 0);
+            odbc.SetStmtAttr[0](stmt, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
+            odbc.SetStmtAttr[0](stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
+            snprintf(g_doing, sizeof(g_doing), "row-wise %s parameter sets at the guard", wide ? "wide" : "char");
+            rc = odbc.BindParameter(stmt, 1, SQL_PARAM_INPUT, cType, SQL_VARCHAR, 3, 0, base + 8, (SQLLEN)size,
+                                    (SQLLEN*)(void*)base);
+            if (Succeeded(rc))
+            {
+                rc = odbc.ExecDirect[0](stmt, (SQLCHAR*)"SELECT ? AS a", SQL_NTS);
+            }
+            Expect(Succeeded(rc) && SETS == processed, States(SQL_HANDLE_STMT, stmt));
+            odbc.FreeStmt(stmt, SQL_CLOSE);
+            odbc.FreeStmt(stmt, SQL_RESET_PARAMS);
+            odbc.SetStmtAttr[0](stmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)(SQLULEN)1, 0);
+            odbc.SetStmtAttr[0](stmt, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)(SQLULEN)SQL_PARAM_BIND_BY_COLUMN, 0);
+            odbc.SetStmtAttr[0](stmt, SQL_ATTR_PARAM_STATUS_PTR, NULL, 0);
+            odbc.SetStmtAttr[0](stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, NULL, 0);
+        }
+        /* Data at execution in pieces ending at the guard: lengths, SQL_NTS on a terminated
+           piece, and for wide text byte lengths that end inside a code unit. */
+        {
+            SQLLEN atExec = SQL_LEN_DATA_AT_EXEC(0);
+            odbc.FreeStmt(stmt, SQL_CLOSE);
+            odbc.FreeStmt(stmt, SQL_RESET_PARAMS);
+            snprintf(g_doing, sizeof(g_doing), "SQLPutData %s at the guard", wide ? "wide" : "char");
+            rc = odbc.BindParameter(stmt, 1, SQL_PARAM_INPUT, cType, SQL_VARCHAR, 40, 0, (SQLPOINTER)1, 0, &atExec);
+            rc = odbc.ExecDirect[0](stmt, (SQLCHAR*)"SELECT CAST(? AS BLOB) AS a", SQL_NTS);
+            SQLPOINTER token = NULL;
+            Expect(SQL_NEED_DATA == rc && SQL_NEED_DATA == odbc.ParamData(stmt, &token), States(SQL_HANDLE_STMT, stmt));
+            void* piece = GuardedInput("ab", 2, wide, &units);
+            rc = odbc.PutData(stmt, piece, (SQLLEN)(units * unit));
+            Expect(Succeeded(rc), States(SQL_HANDLE_STMT, stmt));
+            unsigned char terminated[16];
+            const long n = Encode("cd", 3, unit, terminated);
+            piece = PlaceInput(terminated, (size_t)(n * unit));
+            rc = odbc.PutData(stmt, piece, SQL_NTS);
+            Expect(Succeeded(rc), States(SQL_HANDLE_STMT, stmt));
+            if (wide)
+            {
+                /* An odd byte length: the bytes of the cut unit up to the guard. */
+                unsigned char e[8];
+                Encode("e", 1, unit, e);
+                piece = PlaceInput(e, (size_t)(unit - 1));
+                rc = odbc.PutData(stmt, piece, (SQLLEN)(unit - 1));
+                Expect(Succeeded(rc) || SQL_ERROR == rc, States(SQL_HANDLE_STMT, stmt));
+            }
+            rc = odbc.ParamData(stmt, &token);
+            if (Succeeded(rc))
+            {
+                const long got = ReadBack(stmt, back, sizeof(back));
+                Expect(got >= 4 && 0 == memcmp(back, "abcd", 4), "the pieces are not the value read back");
+            }
+            odbc.FreeStmt(stmt, SQL_CLOSE);
+            odbc.FreeStmt(stmt, SQL_RESET_PARAMS);
+        }
+        /* Statement text cut by its length inside an escape, a literal, a quoted name or a comment. */
+        {
+            static const char* texts[] = { "SELECT {fn UCASE('a')}", "SELECT {d '2024-01-02'}", "SELECT 'abc'",
+                                           "SELECT `ds1`.`people`", "SELECT 1 -- note", "SELECT 1 /* note */",
+                                           "SELECT {oj ds1.people p LEFT OUTER JOIN ds1.people q ON p.id = q.id}",
+                                           "SELECT ? AS a", "SELECT \"abc\"", "SELECT {escape '\\\\'}" };
+            for (size_t t = 0; t < sizeof(texts) / sizeof(texts[0]); ++t)
+            {
+                const long length = (long)strlen(texts[t]);
+                for (long cut = 7; cut < length; ++cut)
+                {
+                    odbc.FreeStmt(stmt, SQL_CLOSE);
+                    void* sql = GuardedInput(texts[t], cut, wide, &units);
+                    snprintf(g_doing, sizeof(g_doing), "SQLPrepare%s of %.*s at the guard", FORM(wide), (int)cut, texts[t]);
+                    rc = odbc.Prepare[wide](stmt, sql, (SQLINTEGER)units);
+                    Expect(SQL_ERROR == rc || Succeeded(rc), "neither prepared nor refused");
+                    unsigned char native[512];
+                    SQLINTEGER nativeLength = 0;
+                    sql = GuardedInput(texts[t], cut, wide, &units);
+                    snprintf(g_doing, sizeof(g_doing), "SQLNativeSql%s of %.*s at the guard", FORM(wide), (int)cut, texts[t]);
+                    rc = odbc.NativeSql[wide](in_dbc, sql, (SQLINTEGER)units, native, sizeof(native) / 4, &nativeLength);
+                    Expect(SQL_ERROR == rc || Succeeded(rc), "neither rewritten nor refused");
+                }
+            }
+        }
+        /* Every catalog function with each name ending at the guard. */
+        {
+            unsigned char names[6][64];
+            const char* given[6] = { "p", "ds1", "people", "p", "ds1", "people" };
+            long lengths[6];
+            for (int i = 0; i < 6; ++i)
+            {
+                lengths[i] = Encode(given[i], (long)strlen(given[i]), unit, names[i]);
+            }
+            static const char* functions[] = { "SQLPrimaryKeys", "SQLProcedures", "SQLTablePrivileges",
+                                               "SQLColumnPrivileges", "SQLProcedureColumns", "SQLForeignKeys",
+                                               "SQLStatistics", "SQLSpecialColumns" };
+            static const int counts[] = { 3, 3, 3, 4, 4, 6, 3, 3 };
+            for (int f = 0; f < 8; ++f)
+            {
+                for (int at = 0; at < counts[f]; ++at)
+                {
+                    void* a[6];
+                    SQLSMALLINT n[6];
+                    for (int i = 0; i < 6; ++i)
+                    {
+                        a[i] = names[i];
+                        n[i] = (SQLSMALLINT)lengths[i];
+                    }
+                    if (4 == counts[f])
+                    {
+                        a[3] = names[2]; /* a column or procedure column name pattern */
+                        n[3] = (SQLSMALLINT)lengths[2];
+                    }
+                    a[at] = PlaceInput(a[at], (size_t)(n[at] * unit));
+                    odbc.FreeStmt(stmt, SQL_CLOSE);
+                    snprintf(g_doing, sizeof(g_doing), "%s%s argument %d at the guard", functions[f], FORM(wide), at + 1);
+                    switch (f)
+                    {
+                    case 0: rc = odbc.PrimaryKeys[wide](stmt, a[0], n[0], a[1], n[1], a[2], n[2]); break;
+                    case 1: rc = odbc.Procedures[wide](stmt, a[0], n[0], a[1], n[1], a[2], n[2]); break;
+                    case 2: rc = odbc.TablePrivileges[wide](stmt, a[0], n[0], a[1], n[1], a[2], n[2]); break;
+                    case 3: rc = odbc.ColumnPrivileges[wide](stmt, a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3]); break;
+                    case 4: rc = odbc.ProcedureColumns[wide](stmt, a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3]); break;
+                    case 5:
+                        rc = odbc.ForeignKeys[wide](stmt, a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3], a[4], n[4], a[5], n[5]);
+                        break;
+                    case 6: rc = odbc.Statistics[wide](stmt, a[0], n[0], a[1], n[1], a[2], n[2], SQL_INDEX_ALL, SQL_QUICK); break;
+                    default:
+                        rc = odbc.SpecialColumns[wide](stmt, SQL_BEST_ROWID, a[0], n[0], a[1], n[1], a[2], n[2], SQL_SCOPE_SESSION,
+                                                       SQL_NULLABLE);
+                        break;
+                    }
+                    Expect(Succeeded(rc), States(SQL_HANDLE_STMT, stmt));
+                    while (Succeeded(odbc.Fetch(stmt)))
+                    {
+                    }
+                }
+            }
+        }
+        /* A parameter's name set in the IPD with a length ending at the guard (for wide text a byte
+           length, odd ones included), read back at every length. */
+        {
+            SQLHDESC ipd = SQL_NULL_HDESC;
+            SQLINTEGER one = 0;
+            odbc.FreeStmt(stmt, SQL_CLOSE);
+            odbc.FreeStmt(stmt, SQL_RESET_PARAMS);
+            odbc.Prepare[0](stmt, (SQLCHAR*)"SELECT ? AS a", SQL_NTS);
+            odbc.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &one, 0, NULL);
+            odbc.GetStmtAttr[0](stmt, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, NULL);
+            for (int extra = 0; extra < (wide ? unit : 1); ++extra)
+            {
+                static const char name[] = "p\xc3\xa9_name";
+                unsigned char encoded[64];
+                const long n = Encode(name, (long)strlen(name), unit, encoded);
+                const long given = wide ? n * unit - extra : n;
+                void* value = PlaceInput(encoded, (size_t)given);
+                snprintf(g_doing, sizeof(g_doing), "SQLSetDescField%s SQL_DESC_NAME of %ld bytes", FORM(wide), given);
+                rc = odbc.SetDescField[wide](ipd, 1, SQL_DESC_NAME, value, (SQLINTEGER)given);
+                Expect(Succeeded(rc) || (0 != extra && SQL_ERROR == rc), States(SQL_HANDLE_DESC, ipd));
+            }
+            for (int w = g_firstForm; w < 2; ++w)
+            {
+                struct Call d = { ipd, SQL_HANDLE_DESC, w, SQL_DESC_NAME, 1 };
+                g_claim = 0x7fffffff;
+                ProbeText("SQLGetDescField IPD name ", w, 0, ReadDescField, &d, SQL_HANDLE_DESC, ipd);
+                g_claim = 32767;
+            }
+            odbc.FreeStmt(stmt, SQL_RESET_PARAMS);
+        }
+    }
+    /* SQLConnect's names with lengths ending at the guard, loaded directly (a manager reads the
+       data source itself). */
+    if (!g_unixOdbc && !g_iodbc)
+    {
+        for (int wide = 0; wide < 2; ++wide)
+        {
+            SQLHDBC dbc = SQL_NULL_HDBC;
+            long units = 0;
+            odbc.AllocHandle(SQL_HANDLE_DBC, g_env, &dbc);
+            void* dsn = GuardedInput("vantubounds", 11, wide, &units);
+            snprintf(g_doing, sizeof(g_doing), "SQLConnect%s data source at the guard", FORM(wide));
+            SQLRETURN rc = odbc.ConnectNames[wide](dbc, dsn, (SQLSMALLINT)units, NULL, 0, NULL, 0);
+            Expect(Succeeded(rc), States(SQL_HANDLE_DBC, dbc));
+            Release(dbc);
+        }
+    }
+    odbc.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
 /* --- the program ------------------------------------------------------------------------------ */
 
 static void* Find(void* in_library, const char* in_name)
@@ -1428,12 +1858,24 @@ static void Load(const char* in_path)
     BOTH(SetCursorName, "SQLSetCursorName");
     BOTH(Tables, "SQLTables");
     BOTH(Columns, "SQLColumns");
+    odbc.ParamData = (ParamDataFn)Find(library, "SQLParamData");
+    odbc.PutData = (PutDataFn)Find(library, "SQLPutData");
+    BOTH(PrimaryKeys, "SQLPrimaryKeys");
+    BOTH(Procedures, "SQLProcedures");
+    BOTH(TablePrivileges, "SQLTablePrivileges");
+    BOTH(ColumnPrivileges, "SQLColumnPrivileges");
+    BOTH(ProcedureColumns, "SQLProcedureColumns");
+    BOTH(ForeignKeys, "SQLForeignKeys");
+    BOTH(Statistics, "SQLStatistics");
+    BOTH(SpecialColumns, "SQLSpecialColumns");
+    BOTH(SetDescField, "SQLSetDescField");
+    BOTH(ConnectNames, "SQLConnect");
 }
 
 int main(int argc, char** argv)
 {
     static const char* all[] = { "info", "connattr", "diag", "describe", "nativesql", "cursorname", "getdata",
-                                 "catalog", "bind", "inputs", "connect", "browse" };
+                                 "catalog", "bind", "inputs", "params", "connect", "browse" };
     if (argc < 4)
     {
         fprintf(stderr, "usage: vantu_bounds <library> <connection string> <unit size> [case...]\n");
@@ -1482,6 +1924,8 @@ int main(int argc, char** argv)
             CaseBind(dbc);
         else if (0 == strcmp(name, "inputs"))
             CaseInputs(dbc);
+        else if (0 == strcmp(name, "params"))
+            CaseParams(dbc);
         else
         {
             fprintf(stderr, "no case %s\n", name);

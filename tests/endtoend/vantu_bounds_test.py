@@ -22,7 +22,7 @@ import vantu_dm as v
 
 DSN = "vantubounds"
 CASES = ["info", "connattr", "diag", "describe", "nativesql", "cursorname", "getdata", "catalog", "bind",
-         "inputs", "connect", "browse"]
+         "inputs", "params", "connect", "browse"]
 
 
 def main():
