@@ -133,7 +133,8 @@ static int g_zeroIsNoBuffer = 0;
 /* Cell text copied in its own encoding is cut at the last whole code unit that fits, inside a
    character or not. */
 static int g_cutAnyUnit = 0;
-/* The largest length the length argument of the read holds (32-bit lengths set it higher). */
+/* A length far beyond the buffer: the largest a 16-bit length holds, for 32-bit lengths a
+   megabyte (the ANSI forms allocate a wide buffer of the size claimed). */
 static long g_claim = 32767;
 static const char* g_case = "";
 static char g_doing[256] = "";
@@ -431,14 +432,13 @@ typedef SQLRETURN (*ReadFn)(void* in_context, void* out_buffer, long in_length, 
 static void ProbeText(const char* in_what, int in_wide, int in_inCharacters, ReadFn in_read, void* in_context,
                       SQLSMALLINT in_kind, SQLHANDLE in_handle)
 {
-    static unsigned char whole[65536];
+    static unsigned char whole[262144];
     const int unit = in_wide ? g_unit : 1;
     long reported = -99;
     snprintf(g_doing, sizeof(g_doing), "%s%s whole", in_what, FORM(in_wide));
     memset(whole, CANARY, sizeof(whole));
-    SQLRETURN rc = in_read(in_context, whole, in_inCharacters ? 8000 / unit : 8000,
-                           &reported);
-    if (!Succeeded(rc))
+    SQLRETURN rc = in_read(in_context, whole, in_inCharacters ? 32767 : 32766, &reported);
+    if (!Succeeded(rc) || SQL_SUCCESS_WITH_INFO == rc)
     {
         char detail[300];
         snprintf(detail, sizeof(detail), "returned %d (%s)", (int)rc, in_handle ? States(in_kind, in_handle) : "");
@@ -446,11 +446,11 @@ static void ProbeText(const char* in_what, int in_wide, int in_inCharacters, Rea
         return;
     }
     struct Text text = { whole, 0, unit, in_inCharacters };
-    while (text.m_units < 8000 / unit && 0 != Unit(whole, unit, text.m_units))
+    while (text.m_units < (long)sizeof(whole) / unit && 0 != Unit(whole, unit, text.m_units))
     {
         ++text.m_units;
     }
-    if (text.m_units >= 8000 / unit)
+    if (text.m_units >= (long)sizeof(whole) / unit)
     {
         Fail("%s", "no terminator");
         return;
@@ -766,7 +766,7 @@ static void CaseConnectAttr(SQLHDBC in_dbc)
         for (int wide = g_firstForm; wide < 2; ++wide)
         {
             struct Call c = { in_dbc, SQL_HANDLE_DBC, wide, SQL_ATTR_CURRENT_CATALOG, 0 };
-            g_claim = 0x7fffffff;
+            g_claim = 1 << 20;
             ProbeText("SQLGetConnectAttr CURRENT_CATALOG ", wide, 0, ReadConnectAttr, &c, SQL_HANDLE_DBC, in_dbc);
             g_claim = 32767;
         }
@@ -883,9 +883,16 @@ static void CaseDescribe(SQLHDBC in_dbc)
         strcat(longName, "_\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
     }
     strcat(longName, "`, id FROM ds1.people");
+    static char longerName[4000];
+    strcpy(longerName, "SELECT name AS `");
+    for (int i = 0; i < 300; ++i)
+    {
+        strcat(longerName, "abcdefgh\xc3\xa9_");
+    }
+    strcat(longerName, "`, id FROM ds1.people");
     const char* statements[] = { "SELECT name AS `n\xc3\xa9_\xe2\x82\xac_\xf0\x9f\x98\x80_long_column_name`, id FROM ds1.people",
-                                 longName };
-    /* A short name and one of 241 characters, each read narrow and wide. */
+                                 longName, longerName };
+    /* A short name, one of 241 characters and one of 3000, each read narrow and wide. */
     for (size_t n = 0; n < sizeof(statements) / sizeof(statements[0]); ++n)
     {
         Run(stmt, statements[n]);
@@ -907,7 +914,7 @@ static void CaseDescribe(SQLHDBC in_dbc)
                 char what[64];
                 d.m_code = fields[i];
                 snprintf(what, sizeof(what), "SQLGetDescField %d ", fields[i]);
-                g_claim = 0x7fffffff;
+                g_claim = 1 << 20;
                 ProbeText(what, wide, 0, ReadDescField, &d, SQL_HANDLE_DESC, ird);
                 g_claim = 32767;
             }
@@ -941,7 +948,7 @@ static void CaseNativeSql(SQLHDBC in_dbc)
     for (int wide = g_firstForm; wide < 2; ++wide)
     {
         struct Call c = { in_dbc, SQL_HANDLE_DBC, wide, 0, 0 };
-        g_claim = 0x7fffffff;
+        g_claim = 1 << 20;
         ProbeText("SQLNativeSql ", wide, 1, ReadNativeSql, &c, SQL_HANDLE_DBC, in_dbc);
         g_claim = 32767;
     }
@@ -1776,7 +1783,7 @@ static void CaseParams(SQLHDBC in_dbc)
             for (int w = g_firstForm; w < 2; ++w)
             {
                 struct Call d = { ipd, SQL_HANDLE_DESC, w, SQL_DESC_NAME, 1 };
-                g_claim = 0x7fffffff;
+                g_claim = 1 << 20;
                 ProbeText("SQLGetDescField IPD name ", w, 0, ReadDescField, &d, SQL_HANDLE_DESC, ipd);
                 g_claim = 32767;
             }
