@@ -8,10 +8,10 @@
      vantu_bounds <library> <connection string> <unit size>[u|i] [case...]
 
    The letter after the unit size names the manager the library is: u unixODBC, i iODBC, none
-   the driver itself.
+   the driver itself; s says that the application's narrow text is Shift_JIS (case sjis).
 
    A case is one of info, connattr, diag, describe, connect, browse, nativesql, cursorname,
-   getdata, catalog, bind or inputs. Each check that fails writes "FAIL <case>: ..."; a write or a
+   getdata, catalog, bind, inputs, params or sjis. Each check that fails writes "FAIL <case>: ..."; a write or a
    read past a buffer ends the program on the guard page with "FAULT <what>" (exit 3). Writes
    "done <case> checks <n>" per case; exits 1 when a check failed. */
 #include <sql.h>
@@ -136,6 +136,8 @@ static int g_cutAnyUnit = 0;
 /* A length far beyond the buffer: the largest a 16-bit length holds, for 32-bit lengths a
    megabyte (the ANSI forms allocate a wide buffer of the size claimed). */
 static long g_claim = 32767;
+/* The application's narrow text is Shift_JIS (the "s" after the unit size). */
+static int g_shiftJis = 0;
 static const char* g_case = "";
 static char g_doing[256] = "";
 static int g_checks = 0;
@@ -338,6 +340,17 @@ static unsigned int Unit(const unsigned char* in_units, int in_unit, long in_ind
 static int CharacterBoundary(const unsigned char* in_units, int in_unit, long in_index)
 {
     unsigned int u = Unit(in_units, in_unit, in_index);
+    if (1 == in_unit && g_shiftJis)
+    {
+        /* The byte after a lead byte is its pair's second. */
+        long i = 0;
+        while (i < in_index)
+        {
+            const unsigned int b = Unit(in_units, 1, i);
+            i += ((b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc)) ? 2 : 1;
+        }
+        return i == in_index;
+    }
     if (1 == in_unit)
     {
         return 0x80 != (u & 0xC0);
@@ -1166,6 +1179,32 @@ static void CaseGetData(SQLHDBC in_dbc)
     odbc.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+/* An application whose narrow text is Shift_JIS: a cell in parts and a column name, narrow. */
+static void CaseShiftJis(SQLHDBC in_dbc)
+{
+    static const unsigned char sjis[] = { 0x93, 0xfa, 0x96, 0x7b, 0x8c, 0xea, 'a', 'b', 'c', 0x83, 0x65 };
+    const char* sql = "SELECT '\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "abc\xe3\x83\x86' AS `\xe5\x88\x97\xe5\x90\x8d` FROM ds1.people";
+    const struct Cell cell = { sql, SQL_C_CHAR, sjis, sizeof(sjis), 1, 1, -1 };
+    SQLHSTMT stmt = Statement(in_dbc);
+    for (long length = 0; length <= (long)sizeof(sjis) + 2; ++length)
+    {
+        for (int layout = 0; layout < 2; ++layout)
+        {
+            if (!Succeeded(Run(stmt, sql)) || !Succeeded(odbc.Fetch(stmt)))
+            {
+                return;
+            }
+            ProbeParts(stmt, &cell, length, layout);
+        }
+    }
+    Run(stmt, sql);
+    struct Call c = { stmt, SQL_HANDLE_STMT, 0, SQL_DESC_NAME, 1 };
+    g_cutAnyUnit = 0;
+    ProbeText("SQLDescribeCol name ", 0, 1, ReadColumnName, &c, SQL_HANDLE_STMT, stmt);
+    ProbeText("SQLColAttribute name ", 0, 0, ReadColAttribute, &c, SQL_HANDLE_STMT, stmt);
+    odbc.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
 /* Catalog results read as text: each cell of the first rows at every length. */
 static SQLRETURN ReadCell(void* in_c, void* out_buffer, long in_length, long* out_reported)
 {
@@ -1895,6 +1934,7 @@ int main(int argc, char** argv)
     g_iodbc = NULL != strchr(argv[3], 'i');
     g_firstForm = g_iodbc;
     g_unixOdbc = NULL != strchr(argv[3], 'u');
+    g_shiftJis = NULL != strchr(argv[3], 's');
     MakeRegion();
     signal(SIGSEGV, OnFault);
     signal(SIGBUS, OnFault);
@@ -1933,6 +1973,8 @@ int main(int argc, char** argv)
             CaseInputs(dbc);
         else if (0 == strcmp(name, "params"))
             CaseParams(dbc);
+        else if (0 == strcmp(name, "sjis"))
+            CaseShiftJis(dbc);
         else
         {
             fprintf(stderr, "no case %s\n", name);

@@ -10,7 +10,8 @@ end at the protected page without a terminator, with lengths that cut them, zero
 
 The driver is loaded directly (its wide text UTF-32, and UTF-16 by DriverManagerEncoding), through
 unixODBC (UTF-16) and through iODBC (UTF-32; its ANSI forms are its own conversions, so the wide
-ones alone are run there).
+ones alone are run there); a cell and a column name once more loaded directly for an application
+whose narrow text is Shift_JIS.
 
     vantu_bounds_test.py <driver library> <messages folder> <vantu_bounds program> [case...]
 """
@@ -27,7 +28,8 @@ CASES = ["info", "connattr", "diag", "describe", "nativesql", "cursorname", "get
 
 def main():
     driver, messages, program = sys.argv[1], sys.argv[2], sys.argv[3]
-    cases = sys.argv[4:] or CASES
+    cases = [c for c in sys.argv[4:] or CASES if c != "sjis"]
+    narrow = ["sjis"] if not sys.argv[4:] or "sjis" in sys.argv[4:] else []
     run = v.start_standin()
     setups = []
     failures = []
@@ -35,25 +37,29 @@ def main():
         keys = dict(v.standin_keys(run), **v.PAGE_ROAD)
         plain = v.Setup(driver, messages, DSN, keys)
         utf16 = v.Setup(driver, messages, DSN, keys, driver_keys={"DriverManagerEncoding": "UTF-16"})
-        setups = [plain, utf16]
+        sjis = v.Setup(driver, messages, DSN, keys, driver_keys={"ANSIENCODING": "Shift_JIS"})
+        setups = [plain, utf16, sjis]
         direct = v.connection_string(run, **v.PAGE_ROAD)
         manager = ctypes.util.find_library("odbc") or "libodbc.so.2"
-        # The unit size of wide text, and the manager: u unixODBC, i iODBC.
-        ways = (("loaded directly", plain, [driver, direct, "4"]),
-                ("loaded directly, UTF-16", utf16, [driver, direct, "2"]),
-                ("through unixODBC", plain, [manager, "DSN=" + DSN, "2u"]),
+        # The unit size of wide text, and the manager: u unixODBC, i iODBC; s narrow text in Shift_JIS.
+        ways = (("loaded directly", plain, [driver, direct, "4"], cases),
+                ("loaded directly, UTF-16", utf16, [driver, direct, "2"], cases),
+                ("through unixODBC", plain, [manager, "DSN=" + DSN, "2u"], cases),
                 ("through iODBC", plain, ["libiodbc.so.2", v.connection_string(run, driver=driver, **v.PAGE_ROAD),
-                                          "4i"]))
-        for what, setup, arguments in ways:
+                                          "4i"], cases),
+                ("loaded directly, Shift_JIS", sjis, [driver, direct, "4s"], narrow))
+        for what, setup, arguments, chosen in ways:
+            if not chosen:
+                continue
             print(what)
-            status, output = v.run_in_group([program] + arguments + cases, setup.env(), 300)
+            status, output = v.run_in_group([program] + arguments + chosen, setup.env(), 300)
             print("\n".join(line for line in output.splitlines() if not line.startswith(("Orvex", "orvex"))))
             if status != 0:
                 failures.append("%s: exit %d (3: a write or a read past a buffer)" % (what, status))
             # Found anywhere in a line: a sanitizer's warnings end without a line break.
             seen = re.findall(r"done (\S+) checks \d+", output)
-            if seen != cases:
-                failures.append("%s: %d of %d cases ran" % (what, len(seen), len(cases)))
+            if seen != chosen:
+                failures.append("%s: %d of %d cases ran" % (what, len(seen), len(chosen)))
     finally:
         run.stop()
         for setup in setups:
