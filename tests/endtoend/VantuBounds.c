@@ -1350,11 +1350,11 @@ static void CaseBind(SQLHDBC in_dbc)
             }
         }
     }
-    /* Rowsets of 3 over 5 rows, the status array ending at the guard and the fetched count before
-       it: the second rowset holds 2 rows. */
+    /* Rowsets of 4 over 5 rows, the status array ending at the guard and the fetched count before
+       it (both aligned): the second rowset holds 1 row. */
     for (int layout = 0; layout < 2; ++layout)
     {
-        enum { SIZE = 3 };
+        enum { SIZE = 4 };
         char cells[SIZE][16];
         SQLLEN indicators[SIZE];
         unsigned char* area = Place(sizeof(SQLULEN) + SIZE * sizeof(SQLUSMALLINT), layout);
@@ -1368,13 +1368,14 @@ static void CaseBind(SQLHDBC in_dbc)
         odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0);
         Run(stmt, "SELECT name FROM ds1.people ORDER BY id");
         odbc.BindCol(stmt, 1, SQL_C_CHAR, cells, sizeof(cells[0]), indicators);
-        snprintf(g_doing, sizeof(g_doing), "rowsets of 3 over 5 rows%s", layout ? " (canary)" : "");
+        snprintf(g_doing, sizeof(g_doing), "rowsets of 4 over 5 rows%s", layout ? " (canary)" : "");
         SQLRETURN first = odbc.Fetch(stmt);
         const SQLULEN firstCount = *fetched;
         SQLRETURN second = odbc.Fetch(stmt);
-        Expect(SQL_SUCCESS == first && 3 == firstCount && SQL_SUCCESS == second && 2 == *fetched &&
-                   SQL_ROW_SUCCESS == status[1] && SQL_ROW_NOROW == status[2] && 0 == strcmp(cells[1], "\xc3\x89mile"),
-               "the second rowset is not the last two rows");
+        Expect(SQL_SUCCESS == first && 4 == firstCount && SQL_SUCCESS == second && 1 == *fetched &&
+                   SQL_ROW_SUCCESS == status[0] && SQL_ROW_NOROW == status[1] && SQL_ROW_NOROW == status[3] &&
+                   0 == strcmp(cells[0], "\xc3\x89mile"),
+               "the second rowset is not the last row");
         Expect(SQL_NO_DATA == odbc.Fetch(stmt), "a rowset past the end");
         Expect(CanaryIntact(layout), "the canary after the status array is overwritten");
     }
@@ -1643,11 +1644,12 @@ static void CaseParams(SQLHDBC in_dbc)
                        "the value read back is not the start of the one given");
             }
         }
-        /* A row-wise array of parameter sets, the last set's value ending at the guard. */
+        /* A row-wise array of parameter sets, the last set's value ending at the guard (each set an
+           aligned length followed by its value). */
         {
             enum { SETS = 3 };
             static const char* values[SETS] = { "a", "bb", "ccc" };
-            const long size = 3 * unit;
+            const long size = 8 * unit;
             const long stride = 8 + size;
             unsigned char* base = Place((size_t)(stride * (SETS - 1) + 8 + size), 0);
             SQLUSMALLINT status[SETS];
