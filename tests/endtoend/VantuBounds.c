@@ -11,7 +11,7 @@
    the driver itself; s says that the application's narrow text is Shift_JIS (case sjis).
 
    A case is one of info, connattr, diag, describe, connect, browse, nativesql, cursorname,
-   getdata, catalog, bind, inputs, params or sjis. Each check that fails writes "FAIL <case>: ..."; a write or a
+   getdata, cells, catalog, bind, inputs, params or sjis. Each check that fails writes "FAIL <case>: ..."; a write or a
    read past a buffer ends the program on the guard page with "FAULT <what>" (exit 3). Writes
    "done <case> checks <n>" per case; exits 1 when a check failed. */
 #include <sql.h>
@@ -871,6 +871,24 @@ static void CaseDiag(SQLHDBC in_dbc)
         }
         odbc.FreeHandle(SQL_HANDLE_DBC, dbc);
     }
+    /* A record past the last: SQL_NO_DATA, nothing written (unixODBC answers it itself, and writes
+       into the buffers). */
+    for (int wide = g_firstForm; wide < 2 && !g_unixOdbc; ++wide)
+    {
+        const int unit = wide ? g_unit : 1;
+        unsigned char* state = Place((size_t)(6 * unit + 16 * unit), 1);
+        unsigned char* message = state + 6 * unit;
+        SQLINTEGER native = -99;
+        SQLSMALLINT length = -99;
+        snprintf(g_doing, sizeof(g_doing), "SQLGetDiagRec%s of record 99", FORM(wide));
+        SQLRETURN rc = odbc.GetDiagRec[wide](SQL_HANDLE_STMT, stmt, 99, state, &native, message, 16, &length);
+        int untouched = CanaryIntact(1);
+        for (int i = 0; i < 22 * unit; ++i)
+        {
+            untouched = untouched && (CANARY == state[i]);
+        }
+        Expect(SQL_NO_DATA == rc && untouched, "a record past the last is written");
+    }
     /* The header's dynamic function after a statement that ran. */
     Run(stmt, "SELECT 1 AS a");
     for (int wide = g_firstForm; wide < 2 && !g_unixOdbc && !g_iodbc; ++wide)
@@ -1021,6 +1039,14 @@ static void ProbeParts(SQLHSTMT in_stmt, const struct Cell* in_cell, long in_len
         }
         if (SQL_NO_DATA == rc)
         {
+            for (long i = 0; i < in_length; ++i)
+            {
+                if (CANARY != buffer[i])
+                {
+                    Fail("%s", "SQL_NO_DATA writes into the buffer");
+                    break;
+                }
+            }
             if (have != in_cell->m_bytes || 0 != memcmp(got, in_cell->m_value, (size_t)have))
             {
                 snprintf(detail, sizeof(detail), "the parts make %ld bytes of %ld, or other bytes", have, in_cell->m_bytes);
@@ -1173,6 +1199,119 @@ static void CaseGetData(SQLHDBC in_dbc)
                     return;
                 }
                 ProbeParts(stmt, &cells[i], length, layout);
+            }
+        }
+    }
+    odbc.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+/* Cells of every kind read as text into buffers of every length, each once: nothing written past
+   the buffer; a whole value as it is read whole, a cut one terminated within the buffer and the
+   start of the whole one, or refused. */
+static void CaseCells(SQLHDBC in_dbc)
+{
+    static const char sql[] = "SELECT c_bool, c_int, c_float, c_numeric, c_bignumeric, c_string, c_bytes, c_date, c_time, "
+                              "c_datetime, c_timestamp, c_geography, c_json, c_interval, c_array, c_struct, c_range, "
+                              "c_timestamp_picos FROM ds1.alltypes ORDER BY c_int DESC";
+    enum { COLUMNS = 18 };
+    static unsigned char whole[2][COLUMNS][512];
+    static long wholeLength[2][COLUMNS];
+    SQLHSTMT stmt = Statement(in_dbc);
+    for (int wide = g_firstForm; wide < 2; ++wide)
+    {
+        const int unit = wide ? g_unit : 1;
+        const SQLSMALLINT type = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+        if (!Succeeded(Run(stmt, sql)) || !Succeeded(odbc.Fetch(stmt)))
+        {
+            return;
+        }
+        long most = 0;
+        for (int c = 0; c < COLUMNS; ++c)
+        {
+            SQLLEN indicator = 0;
+            SQLRETURN rc = odbc.GetData(stmt, (SQLUSMALLINT)(c + 1), type, whole[wide][c], sizeof(whole[wide][c]), &indicator);
+            snprintf(g_doing, sizeof(g_doing), "column %d as %s, whole", c + 1, wide ? "wide text" : "text");
+            Expect(SQL_SUCCESS == rc, States(SQL_HANDLE_STMT, stmt));
+            wholeLength[wide][c] = (SQL_SUCCESS == rc) ? (long)indicator : -1;
+            most = (wholeLength[wide][c] > most) ? wholeLength[wide][c] : most;
+        }
+        for (long length = 0; length <= most + 2 * unit; ++length)
+        {
+            for (int layout = 0; layout < 2; ++layout)
+            {
+                if (!Succeeded(Run(stmt, sql)) || !Succeeded(odbc.Fetch(stmt)))
+                {
+                    return;
+                }
+                for (int c = 0; c < COLUMNS; ++c)
+                {
+                    const long full = wholeLength[wide][c];
+                    if (full < 0 || length > full + 2 * unit)
+                    {
+                        continue;
+                    }
+                    unsigned char* buffer = Place((size_t)length, layout);
+                    SQLLEN indicator = -99;
+                    snprintf(g_doing, sizeof(g_doing), "column %d as %s, length %ld%s", c + 1, wide ? "wide text" : "text",
+                             length, layout ? " (canary)" : "");
+                    SQLRETURN rc = odbc.GetData(stmt, (SQLUSMALLINT)(c + 1), type, buffer, (SQLLEN)length, &indicator);
+                    ++g_checks;
+                    if (!CanaryIntact(layout))
+                    {
+                        Fail("%s", "the canary after the buffer is overwritten");
+                    }
+                    const long room = length / unit;
+                    if (SQL_SUCCESS == rc)
+                    {
+                        if (indicator != full || full / unit >= room || 0 != memcmp(buffer, whole[wide][c], (size_t)full) ||
+                            0 != Unit(buffer, unit, full / unit))
+                        {
+                            Fail("%s", "a whole value differs from the one read whole");
+                        }
+                    }
+                    else if (SQL_SUCCESS_WITH_INFO == rc && room >= 1)
+                    {
+                        long end = 0;
+                        while (end < room && 0 != Unit(buffer, unit, end))
+                        {
+                            ++end;
+                        }
+                        if (end >= room || 0 != memcmp(buffer, whole[wide][c], (size_t)(end * unit)))
+                        {
+                            Fail("%s", "a cut value is not a terminated start of the whole one");
+                        }
+                    }
+                    else if (SQL_ERROR != rc && SQL_SUCCESS_WITH_INFO != rc)
+                    {
+                        Fail("failed: %s", States(SQL_HANDLE_STMT, stmt));
+                    }
+                }
+            }
+        }
+    }
+    /* The row of NULLs: the indicator says so and the buffer is not written. */
+    for (int wide = g_firstForm; wide < 2; ++wide)
+    {
+        for (long length = 0; length <= 2 * g_unit; ++length)
+        {
+            if (!Succeeded(Run(stmt, "SELECT c_string, c_bytes, c_date, c_float, c_struct FROM ds1.alltypes WHERE c_int IS NULL")) ||
+                !Succeeded(odbc.Fetch(stmt)))
+            {
+                return;
+            }
+            for (SQLUSMALLINT c = 1; c <= 5; ++c)
+            {
+                unsigned char* buffer = Place((size_t)length, 1);
+                SQLLEN indicator = -99;
+                snprintf(g_doing, sizeof(g_doing), "NULL column %d as %s, length %ld", (int)c, wide ? "wide text" : "text",
+                         length);
+                SQLRETURN rc = odbc.GetData(stmt, c, wide ? SQL_C_WCHAR : SQL_C_CHAR, buffer, (SQLLEN)length, &indicator);
+                int untouched = CanaryIntact(1);
+                for (long i = 0; i < length; ++i)
+                {
+                    untouched = untouched && (CANARY == buffer[i]);
+                }
+                Expect(SQL_SUCCESS == rc && SQL_NULL_DATA == indicator && untouched, "a NULL is not told, or is written");
             }
         }
     }
@@ -1923,7 +2062,7 @@ static void Load(const char* in_path)
 int main(int argc, char** argv)
 {
     static const char* all[] = { "info", "connattr", "diag", "describe", "nativesql", "cursorname", "getdata",
-                                 "catalog", "bind", "inputs", "params", "connect", "browse" };
+                                 "cells", "catalog", "bind", "inputs", "params", "connect", "browse" };
     if (argc < 4)
     {
         fprintf(stderr, "usage: vantu_bounds <library> <connection string> <unit size> [case...]\n");
@@ -1977,6 +2116,8 @@ int main(int argc, char** argv)
             CaseParams(dbc);
         else if (0 == strcmp(name, "sjis"))
             CaseShiftJis(dbc);
+        else if (0 == strcmp(name, "cells"))
+            CaseCells(dbc);
         else
         {
             fprintf(stderr, "no case %s\n", name);

@@ -22,7 +22,7 @@ import sys
 import vantu_dm as v
 
 DSN = "vantubounds"
-CASES = ["info", "connattr", "diag", "describe", "nativesql", "cursorname", "getdata", "catalog", "bind",
+CASES = ["info", "connattr", "diag", "describe", "nativesql", "cursorname", "getdata", "cells", "catalog", "bind",
          "inputs", "params", "connect", "browse"]
 
 
