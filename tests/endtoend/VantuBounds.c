@@ -59,6 +59,7 @@ typedef SQLRETURN (*GetTypeInfoFn)(SQLHSTMT, SQLSMALLINT);
 typedef SQLRETURN (*BindParameterFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLULEN,
                                      SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
 typedef SQLRETURN (*ParamDataFn)(SQLHSTMT, SQLPOINTER*);
+typedef SQLRETURN (*GetFunctionsFn)(SQLHDBC, SQLUSMALLINT, SQLUSMALLINT*);
 typedef SQLRETURN (*PutDataFn)(SQLHSTMT, SQLPOINTER, SQLLEN);
 typedef SQLRETURN (*ThreeNamesFn)(SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT);
 typedef SQLRETURN (*ForeignKeysFn)(SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*,
@@ -105,6 +106,7 @@ static struct
     TablesFn Tables[2];
     TablesFn Columns[2];
     ParamDataFn ParamData;
+    GetFunctionsFn GetFunctions;
     PutDataFn PutData;
     ThreeNamesFn PrimaryKeys[2];
     ThreeNamesFn Procedures[2];
@@ -737,16 +739,37 @@ static SQLRETURN ReadBrowseOut(void* in_c, void* out_buffer, long in_length, lon
     SQLRETURN rc = odbc.BrowseConnect[c->m_wide](dbc, InForm((const char*)c->m_handle, c->m_wide, NULL), SQL_NTS,
                                                  out_buffer, (SQLSMALLINT)in_length, &length);
     *out_reported = length;
+    /* A browse that asks for more keeps SQL_NEED_DATA when its answer is cut, with 01004. */
+    if (SQL_NEED_DATA == rc)
+    {
+        rc = HasState(SQL_HANDLE_DBC, dbc, "01004") ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+    }
     odbc.Disconnect(dbc);
     odbc.FreeHandle(SQL_HANDLE_DBC, dbc);
-    /* The browse asks for more: a cut answer is the same request for more. */
-    return (SQL_NEED_DATA == rc) ? SQL_SUCCESS : rc;
+    return rc;
 }
 
 /* --- the cases -------------------------------------------------------------------------------- */
 
 static void CaseInfo(SQLHDBC in_dbc)
 {
+    /* SQLGetFunctions into arrays of exactly the size each form has, ending at the guard. */
+    static const struct
+    {
+        SQLUSMALLINT m_function;
+        size_t m_words;
+    } arrays[] = { { SQL_API_ALL_FUNCTIONS, 100 }, { SQL_API_ODBC3_ALL_FUNCTIONS, SQL_API_ODBC3_ALL_FUNCTIONS_SIZE },
+                   { SQL_API_SQLGETDATA, 1 } };
+    for (size_t i = 0; i < sizeof(arrays) / sizeof(arrays[0]); ++i)
+    {
+        for (int layout = 0; layout < 2; ++layout)
+        {
+            SQLUSMALLINT* supported = (SQLUSMALLINT*)(void*)Place(arrays[i].m_words * sizeof(SQLUSMALLINT), layout);
+            snprintf(g_doing, sizeof(g_doing), "SQLGetFunctions %d%s", (int)arrays[i].m_function, layout ? " (canary)" : "");
+            SQLRETURN rc = odbc.GetFunctions(in_dbc, arrays[i].m_function, supported);
+            Expect(SQL_SUCCESS == rc && CanaryIntact(layout), States(SQL_HANDLE_DBC, in_dbc));
+        }
+    }
     static const int codes[] = { SQL_DBMS_NAME, SQL_DBMS_VER, SQL_DRIVER_NAME, SQL_DRIVER_VER, SQL_DATABASE_NAME,
                                  SQL_USER_NAME, SQL_SERVER_NAME, SQL_IDENTIFIER_QUOTE_CHAR, SQL_KEYWORDS,
                                  SQL_CATALOG_NAME_SEPARATOR, SQL_SPECIAL_CHARACTERS, SQL_CATALOG_TERM,
@@ -967,10 +990,17 @@ static void CaseConnect(void)
 
 static void CaseBrowse(void)
 {
-    for (int wide = g_firstForm; wide < 2; ++wide)
+    /* The whole connection string, and its first key alone (the answer asks for the others). */
+    static char head[512];
+    snprintf(head, sizeof(head), "%.*s", (int)strcspn(g_connection, ";"), g_connection);
+    const char* strings[] = { g_connection, head };
+    for (int i = 0; i < 2; ++i)
     {
-        struct Call c = { (SQLHANDLE)g_connection, 0, wide, 0, 0 };
-        ProbeText("SQLBrowseConnect out ", wide, 1, ReadBrowseOut, &c, 0, NULL);
+        for (int wide = g_firstForm; wide < 2; ++wide)
+        {
+            struct Call c = { (SQLHANDLE)strings[i], 0, wide, 0, 0 };
+            ProbeText(i ? "SQLBrowseConnect first key, out " : "SQLBrowseConnect out ", wide, 1, ReadBrowseOut, &c, 0, NULL);
+        }
     }
 }
 
@@ -2046,6 +2076,7 @@ static void Load(const char* in_path)
     BOTH(Tables, "SQLTables");
     BOTH(Columns, "SQLColumns");
     odbc.ParamData = (ParamDataFn)Find(library, "SQLParamData");
+    odbc.GetFunctions = (GetFunctionsFn)Find(library, "SQLGetFunctions");
     odbc.PutData = (PutDataFn)Find(library, "SQLPutData");
     BOTH(PrimaryKeys, "SQLPrimaryKeys");
     BOTH(Procedures, "SQLProcedures");
