@@ -188,7 +188,7 @@ orvex_vantu_test(DriverManager.vantu_late_calls vantu_late_calls_test.py 600 ARG
 # Every function that writes text into an application's buffer, at every length from 0 to the full
 # one and two more, with the buffer's last byte before a protected page and a canary after it; inputs
 # that end at the protected page with lengths that cut them: loaded directly (UTF-32 and UTF-16 wide
-# text), through unixODBC and through iODBC (bounds).
+# text, Shift_JIS narrow text), through unixODBC and through iODBC (bounds).
 add_executable(vantu_bounds ${CMAKE_CURRENT_LIST_DIR}/VantuBounds.c)
 target_link_libraries(vantu_bounds PRIVATE ${CMAKE_DL_LIBS})
 target_compile_options(vantu_bounds PRIVATE ${ORVEX_TEST_WARNINGS})

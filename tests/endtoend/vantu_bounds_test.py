@@ -2,11 +2,16 @@
 """The application's buffers to the byte, against the stand-in: a C client places every output buffer
 so that its last byte is the last one before a protected page (and again with a canary after it) and
 calls each function that writes text into it at every length from 0 to the full length and two more,
-narrow and wide: SQLGetInfo, SQLGetConnectAttr, SQLGetDiagRec and SQLGetDiagField, SQLDescribeCol,
-SQLColAttribute, SQLGetDescField and SQLGetDescRec, SQLDriverConnect's and SQLBrowseConnect's out
-strings, SQLNativeSql, SQLGetCursorName, SQLGetData in parts (text, wide text, binary and numbers),
-catalog results read as text and bound row arrays, row-wise at an offset and column-wise. Inputs
-end at the protected page without a terminator, with lengths that cut them, zero and negative ones.
+narrow and wide, then with a negative length and with one far beyond the buffer: SQLGetInfo (and
+SQLGetFunctions into arrays of their exact sizes), SQLGetConnectAttr, SQLGetDiagRec and
+SQLGetDiagField, SQLDescribeCol, SQLColAttribute, SQLGetDescField and SQLGetDescRec,
+SQLDriverConnect's and SQLBrowseConnect's out strings, SQLNativeSql, SQLGetCursorName, SQLGetData in
+parts (text, wide text, binary and numbers) and of every column type and NULL, catalog results read
+as text, bound row arrays, row-wise at an offset and column-wise, and partial rowsets. Inputs end at
+the protected page without a terminator, with lengths that cut them (inside a character, an escape,
+a literal or a comment), zero and negative ones: statement text, connection strings, attributes,
+cursor names, every catalog function's names, bound parameters and parameter arrays, data at
+execution and descriptor names.
 
 The driver is loaded directly (its wide text UTF-32, and UTF-16 by DriverManagerEncoding), through
 unixODBC (UTF-16) and through iODBC (UTF-32; its ANSI forms are its own conversions, so the wide
