@@ -11,7 +11,7 @@
    the driver itself; s says that the application's narrow text is Shift_JIS (case sjis).
 
    A case is one of info, connattr, diag, describe, connect, browse, nativesql, cursorname,
-   getdata, cells, catalog, bind, inputs, params or sjis. Each check that fails writes "FAIL <case>: ..."; a write or a
+   getdata, cells, catalog, bind, inputs, params, sources or sjis. Each check that fails writes "FAIL <case>: ..."; a write or a
    read past a buffer ends the program on the guard page with "FAULT <what>" (exit 3). Writes
    "done <case> checks <n>" per case; exits 1 when a check failed. */
 #include <sql.h>
@@ -60,6 +60,8 @@ typedef SQLRETURN (*BindParameterFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLSMA
                                      SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
 typedef SQLRETURN (*ParamDataFn)(SQLHSTMT, SQLPOINTER*);
 typedef SQLRETURN (*GetFunctionsFn)(SQLHDBC, SQLUSMALLINT, SQLUSMALLINT*);
+typedef SQLRETURN (*DataSourcesFn)(SQLHENV, SQLUSMALLINT, void*, SQLSMALLINT, SQLSMALLINT*, void*, SQLSMALLINT,
+                                   SQLSMALLINT*);
 typedef SQLRETURN (*PutDataFn)(SQLHSTMT, SQLPOINTER, SQLLEN);
 typedef SQLRETURN (*ThreeNamesFn)(SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT);
 typedef SQLRETURN (*ForeignKeysFn)(SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*,
@@ -107,6 +109,7 @@ static struct
     TablesFn Columns[2];
     ParamDataFn ParamData;
     GetFunctionsFn GetFunctions;
+    DataSourcesFn DataSources[2];
     PutDataFn PutData;
     ThreeNamesFn PrimaryKeys[2];
     ThreeNamesFn Procedures[2];
@@ -976,6 +979,28 @@ static void CaseDescribe(SQLHDBC in_dbc)
         }
     }
     odbc.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+static SQLRETURN ReadDataSourceName(void* in_c, void* out_buffer, long in_length, long* out_reported)
+{
+    struct Call* c = in_c;
+    SQLSMALLINT length = -99, described = 0;
+    unsigned char description[1024];
+    SQLRETURN rc = odbc.DataSources[c->m_wide](g_env, SQL_FETCH_FIRST_USER, out_buffer, (SQLSMALLINT)in_length, &length,
+                                               description, 256, &described);
+    *out_reported = length;
+    return rc;
+}
+
+/* unixODBC's SQLDataSources: the data source's name, in characters (iODBC lists none of this
+   set-up's sources, and the driver has no such function). */
+static void CaseSources(void)
+{
+    for (int wide = 0; wide < 2 && g_unixOdbc; ++wide)
+    {
+        struct Call c = { NULL, 0, wide, 0, 0 };
+        ProbeText("SQLDataSources name ", wide, 1, ReadDataSourceName, &c, SQL_HANDLE_ENV, g_env);
+    }
 }
 
 static void CaseConnect(void)
@@ -2077,6 +2102,9 @@ static void Load(const char* in_path)
     BOTH(Columns, "SQLColumns");
     odbc.ParamData = (ParamDataFn)Find(library, "SQLParamData");
     odbc.GetFunctions = (GetFunctionsFn)Find(library, "SQLGetFunctions");
+    /* A manager's own function: the driver has none. */
+    odbc.DataSources[0] = (DataSourcesFn)dlsym(library, "SQLDataSources");
+    odbc.DataSources[1] = (DataSourcesFn)dlsym(library, "SQLDataSourcesW");
     odbc.PutData = (PutDataFn)Find(library, "SQLPutData");
     BOTH(PrimaryKeys, "SQLPrimaryKeys");
     BOTH(Procedures, "SQLProcedures");
@@ -2093,7 +2121,7 @@ static void Load(const char* in_path)
 int main(int argc, char** argv)
 {
     static const char* all[] = { "info", "connattr", "diag", "describe", "nativesql", "cursorname", "getdata",
-                                 "cells", "catalog", "bind", "inputs", "params", "connect", "browse" };
+                                 "cells", "catalog", "bind", "inputs", "params", "sources", "connect", "browse" };
     if (argc < 4)
     {
         fprintf(stderr, "usage: vantu_bounds <library> <connection string> <unit size> [case...]\n");
@@ -2149,6 +2177,8 @@ int main(int argc, char** argv)
             CaseShiftJis(dbc);
         else if (0 == strcmp(name, "cells"))
             CaseCells(dbc);
+        else if (0 == strcmp(name, "sources"))
+            CaseSources();
         else
         {
             fprintf(stderr, "no case %s\n", name);

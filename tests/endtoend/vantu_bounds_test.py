@@ -5,7 +5,8 @@ calls each function that writes text into it at every length from 0 to the full 
 narrow and wide, then with a negative length and with one far beyond the buffer: SQLGetInfo (and
 SQLGetFunctions into arrays of their exact sizes), SQLGetConnectAttr, SQLGetDiagRec and
 SQLGetDiagField, SQLDescribeCol, SQLColAttribute, SQLGetDescField and SQLGetDescRec,
-SQLDriverConnect's and SQLBrowseConnect's out strings, SQLNativeSql, SQLGetCursorName, SQLGetData in
+SQLDriverConnect's and SQLBrowseConnect's out strings, SQLNativeSql, SQLGetCursorName,
+SQLDataSources (unixODBC's own), SQLGetData in
 parts (text, wide text, binary and numbers) and of every column type and NULL, catalog results read
 as text, bound row arrays, row-wise at an offset and column-wise, and partial rowsets. Inputs end at
 the protected page without a terminator, with lengths that cut them (inside a character, an escape,
@@ -28,7 +29,7 @@ import vantu_dm as v
 
 DSN = "vantubounds"
 CASES = ["info", "connattr", "diag", "describe", "nativesql", "cursorname", "getdata", "cells", "catalog", "bind",
-         "inputs", "params", "connect", "browse"]
+         "inputs", "params", "sources", "connect", "browse"]
 
 
 def main():
