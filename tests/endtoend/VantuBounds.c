@@ -60,6 +60,7 @@ typedef SQLRETURN (*BindParameterFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLSMA
                                      SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
 typedef SQLRETURN (*ParamDataFn)(SQLHSTMT, SQLPOINTER*);
 typedef SQLRETURN (*GetFunctionsFn)(SQLHDBC, SQLUSMALLINT, SQLUSMALLINT*);
+typedef SQLRETURN (*ExtendedFetchFn)(SQLHSTMT, SQLUSMALLINT, SQLLEN, SQLULEN*, SQLUSMALLINT*);
 typedef SQLRETURN (*DataSourcesFn)(SQLHENV, SQLUSMALLINT, void*, SQLSMALLINT, SQLSMALLINT*, void*, SQLSMALLINT,
                                    SQLSMALLINT*);
 typedef SQLRETURN (*PutDataFn)(SQLHSTMT, SQLPOINTER, SQLLEN);
@@ -109,6 +110,7 @@ static struct
     TablesFn Columns[2];
     ParamDataFn ParamData;
     GetFunctionsFn GetFunctions;
+    ExtendedFetchFn ExtendedFetch;
     DataSourcesFn DataSources[2];
     PutDataFn PutData;
     ThreeNamesFn PrimaryKeys[2];
@@ -1576,6 +1578,33 @@ static void CaseBind(SQLHDBC in_dbc)
     odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROWS_FETCHED_PTR, NULL, 0);
     odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_STATUS_PTR, NULL, 0);
     odbc.SetStmtAttr[0](stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)1, 0);
+    /* SQLExtendedFetch of rowsets of 4 over 5 rows, its status array and row count ending at the
+       guard. */
+    for (int layout = 0; layout < 2; ++layout)
+    {
+        enum { SIZE = 4 };
+        char cells[SIZE][16];
+        SQLLEN indicators[SIZE];
+        unsigned char* area = Place(sizeof(SQLULEN) + SIZE * sizeof(SQLUSMALLINT), layout);
+        SQLULEN* rows = (SQLULEN*)(void*)area;
+        SQLUSMALLINT* status = (SQLUSMALLINT*)(void*)(area + sizeof(SQLULEN));
+        odbc.FreeStmt(stmt, SQL_UNBIND);
+        odbc.SetStmtAttr[0](stmt, SQL_ROWSET_SIZE, (SQLPOINTER)(SQLULEN)SIZE, 0);
+        Run(stmt, "SELECT name FROM ds1.people ORDER BY id");
+        odbc.BindCol(stmt, 1, SQL_C_CHAR, cells, sizeof(cells[0]), indicators);
+        snprintf(g_doing, sizeof(g_doing), "SQLExtendedFetch rowsets of 4 over 5 rows%s", layout ? " (canary)" : "");
+        SQLRETURN first = odbc.ExtendedFetch(stmt, SQL_FETCH_NEXT, 0, rows, status);
+        const SQLULEN firstCount = *rows;
+        SQLRETURN second = odbc.ExtendedFetch(stmt, SQL_FETCH_NEXT, 0, rows, status);
+        char detail[300];
+        snprintf(detail, sizeof(detail), "%d %lu, %d %lu: %s", (int)first, (unsigned long)firstCount, (int)second,
+                 (unsigned long)*rows, States(SQL_HANDLE_STMT, stmt));
+        Expect(SQL_SUCCESS == first && 4 == firstCount && SQL_SUCCESS == second && 1 == *rows &&
+                   SQL_ROW_SUCCESS == status[0] && SQL_ROW_NOROW == status[3] && 0 == strcmp(cells[0], "\xc3\x89mile") &&
+                   CanaryIntact(layout),
+               detail);
+    }
+    odbc.SetStmtAttr[0](stmt, SQL_ROWSET_SIZE, (SQLPOINTER)(SQLULEN)1, 0);
     odbc.FreeStmt(stmt, SQL_UNBIND);
     odbc.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
@@ -2102,6 +2131,7 @@ static void Load(const char* in_path)
     BOTH(Columns, "SQLColumns");
     odbc.ParamData = (ParamDataFn)Find(library, "SQLParamData");
     odbc.GetFunctions = (GetFunctionsFn)Find(library, "SQLGetFunctions");
+    odbc.ExtendedFetch = (ExtendedFetchFn)Find(library, "SQLExtendedFetch");
     /* A manager's own function: the driver has none. */
     odbc.DataSources[0] = (DataSourcesFn)dlsym(library, "SQLDataSources");
     odbc.DataSources[1] = (DataSourcesFn)dlsym(library, "SQLDataSourcesW");
