@@ -6,8 +6,7 @@
 #include "DSI/ODBCSemantics.h"
 
 #include "Support/AttributeData.h"
-#include "Support/DMCharacteristics.h"
-#include "Support/DMCharacteristicsSingleton.h"
+#include "Support/orvex_wstring.h"
 
 namespace Orvex {
 namespace ODBC {
@@ -77,7 +76,8 @@ Support::EncodingType OutputDataSettings::GetAppCharEncoding(DSI::IConnection& i
 
 Support::EncodingType OutputDataSettings::GetWideEncoding()
 {
-    return Support::DMCharacteristicsSingleton::GetInstance()->GetEncoding();
+    // The one every wide buffer is in: DriverManagerEncoding, else the manager's own.
+    return Support::orvex_wstring::s_driverManagerEncoding;
 }
 
 } // namespace ODBC

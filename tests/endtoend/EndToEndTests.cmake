@@ -186,6 +186,14 @@ add_executable(vantu_late_calls ${CMAKE_CURRENT_LIST_DIR}/VantuLateCalls.c)
 target_link_libraries(vantu_late_calls PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
 target_compile_options(vantu_late_calls PRIVATE ${ORVEX_TEST_WARNINGS})
 orvex_vantu_test(DriverManager.vantu_late_calls vantu_late_calls_test.py 600 ARGS $<TARGET_FILE:vantu_late_calls>)
+# Every function that writes text into an application's buffer, at every length from 0 to the full
+# one and two more, with the buffer's last byte before a protected page and a canary after it; inputs
+# that end at the protected page with lengths that cut them: loaded directly (UTF-32 and UTF-16 wide
+# text, Shift_JIS narrow text), through unixODBC and through iODBC (bounds).
+add_executable(vantu_bounds ${CMAKE_CURRENT_LIST_DIR}/VantuBounds.c)
+target_link_libraries(vantu_bounds PRIVATE ${CMAKE_DL_LIBS})
+target_compile_options(vantu_bounds PRIVATE ${ORVEX_TEST_WARNINGS})
+orvex_vantu_test(DriverManager.vantu_bounds vantu_bounds_test.py 300 ARGS $<TARGET_FILE:vantu_bounds>)
 # Threads at once, each on its own connection or its own statement of one connection, a cancel
 # beside them and threads sharing one statement, their results against the stand-in's checksums,
 # and the descriptors and memory of rounds and of connect cycles; once over the storage read path,

@@ -6,9 +6,11 @@
 #include "DSI/ConvertedStringCursor.h"
 #include "DSI/DSITypeUtilities.h"
 
+#include "Support/DMCharacteristics.h"
 #include "Support/DMCharacteristicsSingleton.h"
 #include "Support/ErrorException.h"
 #include "Support/OrvexSettingReader.h"
+#include "Support/orvex_wstring.h"
 
 #include <algorithm>
 #include <functional>
@@ -166,24 +168,32 @@ TEST(OutputGetData, WidePartsCountBytesOfTheTargetEncoding)
     EXPECT_EQ(unit, lengths[3]);
 }
 
-// The wide encoding of the driver manager named, for the scope's lifetime.
+// The driver manager named, for the scope's lifetime; Apply() gives the process its wide
+// encoding as the start-up settles it without a DriverManagerEncoding setting (after the store,
+// which sets one of its own).
 struct WideEncodingScope
 {
     explicit WideEncodingScope(const char* in_manager) :
-        m_saved(Orvex::Support::OrvexSettingReader::ReadSetting("OverrideDM"))
+        m_saved(Orvex::Support::OrvexSettingReader::ReadSetting("OverrideDM")),
+        m_savedEncoding(Orvex::Support::orvex_wstring::s_driverManagerEncoding)
     {
         Orvex::Support::OrvexSettingReader::SetSetting("OverrideDM", in_manager, true);
         Orvex::Support::DMCharacteristicsSingleton::DestroyInstance();
+        m_encoding = Orvex::Support::DMCharacteristicsSingleton::GetInstance()->GetEncoding();
     }
     ~WideEncodingScope()
     {
         Orvex::Support::OrvexSettingReader::SetSetting("OverrideDM", m_saved, true);
         Orvex::Support::DMCharacteristicsSingleton::DestroyInstance();
+        Orvex::Support::orvex_wstring::s_driverManagerEncoding = m_savedEncoding;
     }
+    void Apply() const { Orvex::Support::orvex_wstring::s_driverManagerEncoding = m_encoding; }
     WideEncodingScope(const WideEncodingScope&) = delete;
     WideEncodingScope& operator=(const WideEncodingScope&) = delete;
 
     const std::string m_saved;
+    const Orvex::Support::EncodingType m_savedEncoding;
+    Orvex::Support::EncodingType m_encoding;
 };
 
 // Wide parts of texts of every length around the buffer size, short ones read whole, in UTF-16
@@ -222,6 +232,7 @@ TEST(OutputGetData, WideTextsAroundTheBufferSizeFillEveryPart)
     for (const char* manager : {"iODBC", "UnixODBC"})
     {
         const WideEncodingScope scope(manager);
+        scope.Apply();
         const int unit = Orvex::ODBC::OutputDataSettings::GetWideEncoding() == Orvex::Support::ENC_UTF16_LE ? 2 : 4;
         ASSERT_EQ(('U' == manager[0]) ? 2 : 4, unit) << manager;
         for (const bool ascii : {true, false})
@@ -254,6 +265,7 @@ TEST(OutputGetData, WideTextsAroundTheBufferSizeFillEveryPart)
                     SCOPED_TRACE(std::string(manager) + ", " + std::to_string(characters) +
                         (ascii ? " ascii" : " mixed") + " characters, room " + std::to_string(room));
                     OutputStore store;
+                    scope.Apply();
                     OrvexTest::ScriptedResultSet result(store.m_types, TEXT_AND_INT, {{cell, Int32Cell(1)}});
                     ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
                     ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
@@ -289,7 +301,10 @@ TEST(OutputGetData, WideTextsAroundTheBufferSizeFillEveryPart)
                         EXPECT_EQ(last ? static_cast<SQLLEN>((end - next) * unit) : SQL_NO_TOTAL, length);
                         // The diagnostics gather here: no statement call clears them between parts.
                         truncated += last ? 0 : 1;
+                        // The records are read in the store's own encoding.
+                        Orvex::Support::orvex_wstring::s_driverManagerEncoding = Orvex::Support::ENC_UTF16_LE;
                         const std::vector<DiagEntry> diagnostics = ReadDiagnostics(store.m_diag);
+                        scope.Apply();
                         ASSERT_EQ(truncated, diagnostics.size());
                         if (!last)
                         {
