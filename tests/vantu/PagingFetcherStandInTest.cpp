@@ -676,6 +676,45 @@ TEST_F(PagingReadAhead, APageOfManyBytesHoldsTheReadAheadToFewerPages)
     EXPECT_EQ(static_cast<std::size_t>(PAGES - 1), PageRequests().size());
 }
 
+TEST_F(PagingReadAhead, TheFirstPageCountsAsItsRowsTakeUntilAFetchedPageIsRead)
+{
+    // A first page of small rows in some two sevenths of the bytes held ahead, with the row marks
+    // its answer's parse leaves: their cells' records take about as much again as its text, so
+    // one page goes ahead of it, not three.
+    const int first = 280000;
+    m_context->m_firstPage = Page(1, first, "tok-2");
+    ASSERT_LT(m_context->m_firstPage.size(), VParallelFetcher::READ_AHEAD_BYTES / 3);
+    ASSERT_GT(m_context->m_firstPage.size(), VParallelFetcher::READ_AHEAD_BYTES / 4);
+    using Orvex::Vantu::CorvantaApi::V3::VHTTPResponse;
+    using Orvex::Vantu::CorvantaApi::V3::VJsonSkimmer;
+    VJsonSkimmer::Rows found;
+    ASSERT_TRUE(VJsonSkimmer::FindRows(m_context->m_firstPage.c_str(), found, &m_context->m_firstPageRowMarks,
+                                       VHTTPResponse::ROW_MARK_EVERY));
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    EXPECT_EQ(1u, fetcher.GetReadAheadLimit());
+    std::vector<std::string> cells;
+    for (int row = 1; row <= first + 4; ++row)
+    {
+        ASSERT_TRUE(fetcher.MoveToNextRow());
+        cells.push_back(std::string(*fetcher.GetCellText(0)));
+        if (1 == row)
+        {
+            EXPECT_EQ(1u, SettledPageRequests(1).size());
+        }
+    }
+    // Past the second page, which a task fetched, its small rows count instead of the estimate.
+    const std::int32_t threads = VDriver::s_customDriverProperties().at(MAX_THREADS).GetValue().GetInt32Value();
+    EXPECT_EQ(static_cast<std::size_t>(std::max(threads, 1) + 1), fetcher.GetReadAheadLimit());
+    const std::vector<std::string> rest = ReadAll(fetcher);
+    cells.insert(cells.end(), rest.begin(), rest.end());
+    std::vector<std::string> expected = Numbers(first);
+    const std::vector<std::string> pages = Numbers(3 * PAGES);
+    expected.insert(expected.end(), pages.begin() + 3, pages.end());
+    EXPECT_EQ(expected, cells);
+    fetcher.StopFetching();
+    EXPECT_EQ(static_cast<std::size_t>(PAGES - 1), PageRequests().size());
+}
+
 // Pages of one row each, the second with a text of more than half the bytes held ahead, read by
 // a fetcher of one worker (two pages ahead at most). Past the bytes, a page goes ahead only into
 // the room of a page the reader has passed that is nearly as large as the largest page.

@@ -19,6 +19,7 @@
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlRunCell.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 #include "Source/VantuAPI/Exceptions/VApiErrorException.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
@@ -201,10 +202,6 @@ void VParallelFetcher::Start()
         // Every execution writes the context's text anew: the parse takes this one over.
         std::string text;
         text.swap(m_firstPage);
-        {
-            CriticalSectionLock lock(m_pageFuturesLock);
-            m_pageBytes = text.size();
-        }
         // The next page is asked for the moment the parser reads the token, as a worker's page
         // does, not after the whole first page.
         std::unique_ptr<VPageTokenPromise> token(new VPageTokenPromise(m_firstTokenCondition, m_functor));
@@ -214,8 +211,22 @@ void VParallelFetcher::Start()
         }
         std::vector<std::size_t> marks;
         marks.swap(m_context.m_firstPageRowMarks);
+        {
+            // Until the reader has passed a page that a task fetched, a page counts as the rows of
+            // the first page take once read: their texts, no longer than the page's, and a cell
+            // record each. Its row marks (one every ROW_MARK_EVERY rows, then the rows' end) tell
+            // the rows, at least.
+            const std::uint64_t rows =
+                (marks.size() < 2) ? 0 : (marks.size() - 2) * CorvantaApi::V3::VHTTPResponse::ROW_MARK_EVERY + 1;
+            const std::uint64_t bytes =
+                text.size() + rows * m_cellMetadata.size() * VRestResponseCache::CELL_RECORD_BYTES;
+            CriticalSectionLock lock(m_pageFuturesLock);
+            m_pageBytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, SIZE_MAX));
+            m_pageBytesEstimated = true;
+        }
         m_currentPage = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql,
                                                              &m_decoder);
+        m_currentPageIsFirst = true;
         // The reader follows the rows while the rest of the page is parsed.
         m_currentPage->Reset(m_settings.m_rowsFetchedPerBlock, true);
         const std::vector<std::size_t> cuts = FirstPageCuts(text, marks);
@@ -369,12 +380,14 @@ void VParallelFetcher::NoteTotalRows()
 void VParallelFetcher::RecycleCurrentPage()
 {
     NoteTotalRows();
-    if (m_currentPage)
+    if (m_currentPage && !m_currentPageIsFirst)
     {
-        // The reader has passed the page's rows: its parse is over.
+        // The reader has passed the page's rows: its parse is over. The caches of the first page
+        // hold a part of its rows each: its estimate stands until a page a task fetched is passed.
         const std::size_t bytes = m_currentPage->GetHeldBytes();
         CriticalSectionLock lock(m_pageFuturesLock);
-        m_pageBytes = std::max(m_pageBytes, bytes);
+        m_pageBytes = m_pageBytesEstimated ? bytes : std::max(m_pageBytes, bytes);
+        m_pageBytesEstimated = false;
     }
     // The caches of the first page's later parts go: kept, they would each grow to a whole page
     // in the cycle.
@@ -385,6 +398,7 @@ void VParallelFetcher::RecycleCurrentPage()
     }
     m_currentPage.reset();
     m_currentPageIsPart = false;
+    m_currentPageIsFirst = false;
 }
 
 void VParallelFetcher::EndFirstPageParts()
@@ -409,6 +423,7 @@ bool VParallelFetcher::MoveToFirstPagePartRow()
         RecycleCurrentPage();
         m_currentPage = std::move(part.m_cache);
         m_currentPageIsPart = true;
+        m_currentPageIsFirst = true;
         m_firstPageParser = std::move(part.m_parser);
         if (m_currentPage->MoveToNextRow())
         {

@@ -77,7 +77,8 @@ public:
     void PostTaskFromFunctor(IVFunctor& in_functor) override;
 
     // The most pages posted and not yet taken by the reader: one per worker and one more, and no
-    // more than the pages of READ_AHEAD_BYTES, a page counted as the largest seen so far. Past the
+    // more than the pages of READ_AHEAD_BYTES, a page counted as the largest seen so far (before
+    // the reader has passed one that a task fetched, as the rows of the first page take). Past the
     // bytes, one more page goes ahead while the room of a page the reader has passed waits for
     // reuse and is nearly as large as the largest page: no room is made or grown for it.
     std::size_t GetReadAheadLimit() const;
@@ -203,6 +204,8 @@ private:
     std::shared_ptr<VRestResponseCache> m_currentPage;
     // Whether the current page is a later part of the first page.
     bool m_currentPageIsPart = false;
+    // Whether the current page is the first page or one of its parts.
+    bool m_currentPageIsFirst = false;
     std::list<std::shared_ptr<VRestResponseCache>> m_recycledPages;
     Support::CriticalSection m_recycledPagesLock;
     const std::vector<_CVCellMetadata>& m_cellMetadata;
@@ -219,9 +222,11 @@ private:
     // the page that would pass the limit (GetReadAheadLimit) waits in m_deferredToken (guarded by
     // m_pageFuturesLock) until the reader takes a page.
     const std::size_t m_readAheadLimit;
-    // The bytes of the largest page so far (its text while none has been read; guarded by
+    // The bytes of the largest page so far, or while m_pageBytesEstimated those the first page's
+    // rows take, until the reader has passed a page that a task fetched (both guarded by
     // m_pageFuturesLock).
     std::size_t m_pageBytes = 0;
+    bool m_pageBytesEstimated = false;
     std::string m_deferredToken;
     bool m_hasDeferredToken;
     // Hashes of the page tokens asked for (guarded by m_postLock): one that comes again would give

@@ -62,6 +62,9 @@ class VRestResponseCache
     };
 
 public:
+    // The bytes of a cell's record, beside its text.
+    static constexpr std::size_t CELL_RECORD_BYTES = sizeof(Cell);
+
     // One row of the page, readable while the page is read (the reader may move past it).
     class RowView
     {
