@@ -659,40 +659,45 @@ void BM_PageTimestampTextsIntoCharRuns(benchmark::State& io_state)
 }
 BENCHMARK(BM_PageTimestampTextsIntoCharRuns)->ArgName("text")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The page's double cells read one at a time as SQLGetData reads them whole into a SQL_C_CHAR
-// buffer of 64 bytes: the page as the first page of a result, the column read only as text (as
-// the cursor tells the fetcher), through the page fetcher's move to the next row and its set-out
-// of the current cell, then the connection's converter for the one cell, as the cursor's
-// whole-cell road calls them. Beside each walk, a walk of the moves alone over the same page:
-// ns_per_cell is the walk's time less the moves', per cell (ns_move the moves' per row), each the
-// median of the iterations. The pages' parses run before the walks, untimed. Of the stand-in's
-// doubles (service 1) or of the page's own (service 0).
-void BM_PageDoubleCellsIntoCharOneByOne(benchmark::State& io_state)
+// The page's cells of a column read one at a time as SQLGetData reads them whole into a buffer of
+// 64 bytes of a C type: the page as the first page of a result, a column read as text told to the
+// fetcher as read only as text (as the cursor tells it), through the page fetcher's move to the
+// next row and its set-out of the current cell, then the connection's converter for the one
+// cell, as the cursor's whole-cell road calls them. Beside each walk, a walk of the moves alone over the same page:
+// ns_per_cell is the walk's time less the moves', per cell (ns_move the moves' per row, ns_row the
+// walk's per row, its moves included), each the median of the iterations. The pages' parses run
+// before the walks, untimed. Of the stand-in's doubles (in_serviceDoubles) or of the page's own.
+void CellsOneByOne(benchmark::State& io_state, std::uint16_t in_column, std::int16_t in_cType, bool in_serviceDoubles)
 {
-    const std::string& page = PageText(0 != io_state.range(0));
+    const std::string& page = PageText(in_serviceDoubles);
     // One page, all of the result.
     std::string first = page;
     const std::string head = "\"totalRows\":\"1000000\",\"pageToken\":\"page-2\",";
     first.replace(first.find(head), head.size(), "\"totalRows\":\"" + std::to_string(ROWS) + "\",");
     const OrvexBench::TypeServices services;
     const std::vector<_CVCellMetadata> cells = Cells();
-    const std::uint16_t column = 2;
+    const std::uint16_t column = in_column;
     VantuSettings settings;
     settings.m_sqlDialect = 1;
     settings.m_rowsFetchedPerBlock = ROWS;
     VantuExecutionContext context("SELECT 1", settings);
     context.m_useLegacySql = false;
-    CellConversion conversion(SQL_DOUBLE, SQL_C_CHAR, 64, 64);
+    CellConversion conversion(cells[column].sqlType, in_cType, 64, 64);
     const SqlCTypeMetadata& target = *conversion.m_target.GetMetadata();
     unsigned char* const buffer = conversion.m_buffer.data();
+    const bool text = (SQL_C_CHAR == in_cType) || (SQL_C_WCHAR == in_cType);
     const auto startFetcher = [&]() {
         context.m_firstPage = first;
         std::unique_ptr<VParallelFetcher> fetcher(new VParallelFetcher(nullptr, nullptr, settings, context, cells));
-        fetcher->SetTextTarget(column, true);
+        if (text)
+        {
+            fetcher->SetTextTarget(column, true);
+        }
         return fetcher;
     };
     std::vector<double> moveNs;
     std::vector<double> cellNs;
+    std::vector<double> rowNs;
     for (auto _ : io_state)
     {
         io_state.PauseTiming();
@@ -735,6 +740,7 @@ void BM_PageDoubleCellsIntoCharOneByOne(benchmark::State& io_state)
         }
         moveNs.push_back((middle - start) * 1e9 / static_cast<double>(moved));
         cellNs.push_back(((end - middle) - (middle - start)) * 1e9 / static_cast<double>(converted));
+        rowNs.push_back((end - middle) * 1e9 / static_cast<double>(walked));
     }
     // The medians of the iterations: a walk now and then slowed by the machine would move a mean.
     const auto median = [](std::vector<double> in_values) {
@@ -743,13 +749,25 @@ void BM_PageDoubleCellsIntoCharOneByOne(benchmark::State& io_state)
     };
     io_state.counters["ns_move"] = median(moveNs);
     io_state.counters["ns_per_cell"] = median(cellNs);
+    io_state.counters["ns_row"] = median(rowNs);
 }
+
+// The doubles into SQL_C_CHAR: of the stand-in's doubles (service 1) or of the page's own
+// (service 0). The integers into SQL_C_SBIGINT, and the strings as short text.
+void BM_PageDoubleCellsIntoCharOneByOne(benchmark::State& io_state)
+{
+    CellsOneByOne(io_state, 2, SQL_C_CHAR, 0 != io_state.range(0));
+}
+void BM_PageBigintCellsIntoSbigintOneByOne(benchmark::State& io_state) { CellsOneByOne(io_state, 1, SQL_C_SBIGINT, false); }
+void BM_PageStringCellsIntoCharOneByOne(benchmark::State& io_state) { CellsOneByOne(io_state, 3, SQL_C_CHAR, false); }
 BENCHMARK(BM_PageDoubleCellsIntoCharOneByOne)
     ->ArgName("service")
     ->Arg(1)
     ->Arg(0)
     ->Iterations(12)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageBigintCellsIntoSbigintOneByOne)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageStringCellsIntoCharOneByOne)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 void BM_PageBigintCellsIntoSbigint(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_SBIGINT); }
 void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_CHAR); }
