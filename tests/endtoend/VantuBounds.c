@@ -19,6 +19,7 @@
 
 #include <dlfcn.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -1229,7 +1230,7 @@ static void CaseGetData(SQLHDBC in_dbc)
             cells[i].m_bytes = (long)indicator;
         }
         /* A buffer that holds the value and its terminator alone, claimed to be the largest a
-           length holds. */
+           length holds, short of the end of the address space (which a 32-bit one reaches). */
         for (int layout = 0; layout < 2; ++layout)
         {
             const long term = cells[i].m_terminated ? cells[i].m_unit : 0;
@@ -1241,7 +1242,9 @@ static void CaseGetData(SQLHDBC in_dbc)
             SQLLEN indicator = -99;
             snprintf(g_doing, sizeof(g_doing), "SQLGetData %d of %.60s, claimed length%s", (int)cells[i].m_type,
                      cells[i].m_sql, layout ? " (canary)" : "");
-            SQLRETURN rc = odbc.GetData(stmt, 1, cells[i].m_type, buffer, (SQLLEN)0x7fffffff, &indicator);
+            const uintptr_t room = UINTPTR_MAX - (uintptr_t)buffer;
+            const SQLLEN claim = (room < (uintptr_t)0x7fffffff) ? (SQLLEN)room : (SQLLEN)0x7fffffff;
+            SQLRETURN rc = odbc.GetData(stmt, 1, cells[i].m_type, buffer, claim, &indicator);
             Expect(SQL_SUCCESS == rc && indicator == cells[i].m_bytes &&
                        0 == memcmp(buffer, cells[i].m_value, (size_t)cells[i].m_bytes) && CanaryIntact(layout),
                    States(SQL_HANDLE_STMT, stmt));
