@@ -48,6 +48,9 @@ void* const TAG_READ = reinterpret_cast<void*>(2);
 void* const TAG_FINISH = reinterpret_cast<void*>(3);
 void* const TAG_SESSION = reinterpret_cast<void*>(4);
 
+// How long a cancelled session's channel may wait for its connection attempt to end.
+const std::int64_t CONNECTING_WAIT_MS = 1000;
+
 // The extra headers of the proxy's CONNECT request, "name:value" lines (gRPC's own argument).
 const char* const ARG_HTTP_CONNECT_HEADERS = "grpc.http_connect_headers";
 
@@ -268,7 +271,8 @@ VHighThroughputStatus VHighThroughputAPI::CreateReadSession(
         m_sessionContext.reset(new grpc::ClientContext());
         m_rowContext.reset();
     }
-    m_stub = Storage::CorvantaRead::NewStub(SetupChannel(in_userAgent, credentials));
+    m_channel = SetupChannel(in_userAgent, credentials);
+    m_stub = Storage::CorvantaRead::NewStub(m_channel);
     PutCallCredentials(*m_sessionContext);
     const std::string tablePath = "projects/" + in_projectId + "/datasets/" + in_datasetId + "/tables/" + in_tableId;
     return InitializeReadSession(in_projectId, tablePath);
@@ -325,6 +329,14 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
     reader.reset();
     if (cancelled)
     {
+        // A channel that goes while its connection is still being made leaves that connection open
+        // in gRPC, with its threads: the attempt may end first, for a moment.
+        const std::chrono::system_clock::time_point settled = After(CONNECTING_WAIT_MS);
+        grpc_connectivity_state state = m_channel->GetState(false);
+        while ((GRPC_CHANNEL_CONNECTING == state) && m_channel->WaitForStateChange(state, settled))
+        {
+            state = m_channel->GetState(false);
+        }
         SetLastStatus(VHighThroughputStatus(grpc::StatusCode::CANCELLED));
         throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
     }
