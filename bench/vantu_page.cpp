@@ -663,10 +663,11 @@ BENCHMARK(BM_PageTimestampTextsIntoCharRuns)->ArgName("text")->Arg(1)->Arg(0)->U
 // 64 bytes of a C type: the page as the first page of a result, a column read as text told to the
 // fetcher as read only as text (as the cursor tells it), through the page fetcher's move to the
 // next row and its set-out of the current cell, then the connection's converter for the one
-// cell, as the cursor's whole-cell road calls them. Beside each walk, a walk of the moves alone over the same page:
-// ns_per_cell is the walk's time less the moves', per cell (ns_move the moves' per row, ns_row the
-// walk's per row, its moves included), each the median of the iterations. The pages' parses run
-// before the walks, untimed. Of the stand-in's doubles (in_serviceDoubles) or of the page's own.
+// cell, as the cursor's whole-cell road calls them. Beside each walk, a walk of the moves alone
+// over the same page: ns_per_cell is the walk's time less the moves', per cell (ns_move the moves'
+// per row, ns_row the walk's per row, its moves included), each the median of the iterations. The
+// pages' parses run before the walks, untimed. Of the stand-in's doubles (in_serviceDoubles) or of
+// the page's own.
 void CellsOneByOne(benchmark::State& io_state, std::uint16_t in_column, std::int16_t in_cType, bool in_serviceDoubles)
 {
     const std::string& page = PageText(in_serviceDoubles);
@@ -676,13 +677,12 @@ void CellsOneByOne(benchmark::State& io_state, std::uint16_t in_column, std::int
     first.replace(first.find(head), head.size(), "\"totalRows\":\"" + std::to_string(ROWS) + "\",");
     const OrvexBench::TypeServices services;
     const std::vector<_CVCellMetadata> cells = Cells();
-    const std::uint16_t column = in_column;
     VantuSettings settings;
     settings.m_sqlDialect = 1;
     settings.m_rowsFetchedPerBlock = ROWS;
     VantuExecutionContext context("SELECT 1", settings);
     context.m_useLegacySql = false;
-    CellConversion conversion(cells[column].sqlType, in_cType, 64, 64);
+    CellConversion conversion(cells[in_column].sqlType, in_cType, 64, 64);
     const SqlCTypeMetadata& target = *conversion.m_target.GetMetadata();
     unsigned char* const buffer = conversion.m_buffer.data();
     const bool text = (SQL_C_CHAR == in_cType) || (SQL_C_WCHAR == in_cType);
@@ -691,7 +691,7 @@ void CellsOneByOne(benchmark::State& io_state, std::uint16_t in_column, std::int
         std::unique_ptr<VParallelFetcher> fetcher(new VParallelFetcher(nullptr, nullptr, settings, context, cells));
         if (text)
         {
-            fetcher->SetTextTarget(column, true);
+            fetcher->SetTextTarget(in_column, true);
         }
         return fetcher;
     };
@@ -719,7 +719,7 @@ void CellsOneByOne(benchmark::State& io_state, std::uint16_t in_column, std::int
         {
             ++walked;
             SqlRunCell cell{};
-            if (!walk->RetrieveCurrentCell(column, cell) || (nullptr == cell.m_value))
+            if (!walk->RetrieveCurrentCell(in_column, cell) || (nullptr == cell.m_value))
             {
                 continue;
             }

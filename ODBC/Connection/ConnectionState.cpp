@@ -501,13 +501,17 @@ namespace ODBC
         connectionAttr->SetAttribute(Attribute, ValuePtr, StringLength);
     }
 
-    void ConnectionState::FreeStatementsBeforeReset(Connection& in_connection, SQLINTEGER Attribute, SQLPOINTER ValuePtr)
+    bool ConnectionState::IsReset(SQLINTEGER Attribute, SQLPOINTER ValuePtr)
+    {
+        return (SQL_ATTR_RESET_CONNECTION == Attribute) &&
+            (SQL_RESET_CONNECTION_YES == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ValuePtr)));
+    }
+
+    void ConnectionState::FreeStatementsBeforeReset(Connection& in_connection)
     {
         // A driver manager resets a connection it pools at the application's SQLDisconnect, which
         // frees the statements, without freeing them in the driver first.
-        if ((SQL_ATTR_RESET_CONNECTION == Attribute) &&
-            (SQL_RESET_CONNECTION_YES == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ValuePtr))) &&
-            in_connection.HasStatements())
+        if (in_connection.HasStatements())
         {
             in_connection.DeleteAllStatements();
         }

@@ -134,9 +134,11 @@ namespace ODBC
             CatalogFunctionId in_functionId,
             const std::vector<Support::Variant>& in_arguments);
         SQLRETURN DoDisconnect(Connection& in_connection);
-        // Before SQL_ATTR_RESET_CONNECTION: frees the statements that the connection's last user left
-        // allocated, as its disconnect does, so that none stays for the next user.
-        static void FreeStatementsBeforeReset(Connection& in_connection, SQLINTEGER Attribute, SQLPOINTER ValuePtr);
+        // Whether the attribute and value are SQL_ATTR_RESET_CONNECTION's reset.
+        static bool IsReset(SQLINTEGER Attribute, SQLPOINTER ValuePtr);
+        // Before that reset: frees the statements that the connection's last user left allocated,
+        // as its disconnect does, so that none stays for the next user.
+        static void FreeStatementsBeforeReset(Connection& in_connection);
         SQLRETURN DoEndTran(Connection& in_connection, SQLSMALLINT OriginHandleType, SQLSMALLINT CompletionType, bool in_c6);
 
         // The refusals of the state table, thrown.

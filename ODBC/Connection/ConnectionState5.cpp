@@ -53,7 +53,10 @@ namespace ODBC
         {
             ThrowAttrCantBeSetNow();
         }
-        FreeStatementsBeforeReset(in_connection, Attribute, ValuePtr);
+        if (IsReset(Attribute, ValuePtr))
+        {
+            FreeStatementsBeforeReset(in_connection);
+        }
         ConnectionState::SQLSetConnectAttr(in_connection, Attribute, ValuePtr, StringLength);
     }
 

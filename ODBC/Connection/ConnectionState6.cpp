@@ -58,10 +58,9 @@ namespace ODBC
             in_connection.GetTransactionManager().DoEndTransaction(
                 [&]() { in_connection.CommitAllTransactions(false); });
         }
-        FreeStatementsBeforeReset(in_connection, Attribute, ValuePtr);
-        if ((SQL_ATTR_RESET_CONNECTION == Attribute) &&
-            (SQL_RESET_CONNECTION_YES == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ValuePtr))))
+        if (IsReset(Attribute, ValuePtr))
         {
+            FreeStatementsBeforeReset(in_connection);
             // The reset gives the connection to its next user: the previous user's work does not
             // stay open for it, nor in the session the reset drops.
             in_connection.GetTransactionManager().RollbackBeforeReset();

@@ -997,7 +997,7 @@ static SQLRETURN ReadDataSourceName(void* in_c, void* out_buffer, long in_length
 
 /* unixODBC's SQLDataSources: the data source's name, in characters (iODBC lists none of this
    set-up's sources, and the driver has no such function). */
-static void CaseSources(void)
+static void CaseSources(SQLHDBC in_unused)
 {
     for (int wide = 0; wide < 2 && g_unixOdbc; ++wide)
     {
@@ -1006,7 +1006,7 @@ static void CaseSources(void)
     }
 }
 
-static void CaseConnect(void)
+static void CaseConnect(SQLHDBC in_unused)
 {
     /* iODBC measures the out string itself (in bytes, and in a buffer of length 0). */
     for (int wide = g_firstForm; wide < 2 && !g_iodbc; ++wide)
@@ -1016,7 +1016,7 @@ static void CaseConnect(void)
     }
 }
 
-static void CaseBrowse(void)
+static void CaseBrowse(SQLHDBC in_unused)
 {
     /* The whole connection string, and its first key alone (the answer asks for the others). */
     static char head[512];
@@ -2151,10 +2151,21 @@ static void Load(const char* in_path)
     BOTH(ConnectNames, "SQLConnect");
 }
 
+/* The cases, in the order a run without names takes them; the last one only when named. */
+static const struct
+{
+    const char* m_name;
+    void (*m_run)(SQLHDBC);
+} CASES[] = { { "info", CaseInfo },         { "connattr", CaseConnectAttr }, { "diag", CaseDiag },
+              { "describe", CaseDescribe }, { "nativesql", CaseNativeSql },  { "cursorname", CaseCursorName },
+              { "getdata", CaseGetData },   { "cells", CaseCells },          { "catalog", CaseCatalog },
+              { "bind", CaseBind },         { "inputs", CaseInputs },        { "params", CaseParams },
+              { "sources", CaseSources },   { "connect", CaseConnect },      { "browse", CaseBrowse },
+              { "sjis", CaseShiftJis } };
+static const int UNNAMED_CASES = (int)(sizeof(CASES) / sizeof(CASES[0])) - 1;
+
 int main(int argc, char** argv)
 {
-    static const char* all[] = { "info", "connattr", "diag", "describe", "nativesql", "cursorname", "getdata",
-                                 "cells", "catalog", "bind", "inputs", "params", "sources", "connect", "browse" };
     if (argc < 4)
     {
         fprintf(stderr, "usage: vantu_bounds <library> <connection string> <unit size> [case...]\n");
@@ -2174,45 +2185,22 @@ int main(int argc, char** argv)
     odbc.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &g_env);
     odbc.SetEnvAttr(g_env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
     SQLHDBC dbc = Connect();
-    const int count = (argc > 4) ? argc - 4 : (int)(sizeof(all) / sizeof(all[0]));
+    const int count = (argc > 4) ? argc - 4 : UNNAMED_CASES;
     for (int i = 0; i < count; ++i)
     {
-        const char* name = (argc > 4) ? argv[4 + i] : all[i];
+        const char* name = (argc > 4) ? argv[4 + i] : CASES[i].m_name;
         const int before = g_checks;
         g_case = name;
-        if (0 == strcmp(name, "info"))
-            CaseInfo(dbc);
-        else if (0 == strcmp(name, "connattr"))
-            CaseConnectAttr(dbc);
-        else if (0 == strcmp(name, "diag"))
-            CaseDiag(dbc);
-        else if (0 == strcmp(name, "describe"))
-            CaseDescribe(dbc);
-        else if (0 == strcmp(name, "connect"))
-            CaseConnect();
-        else if (0 == strcmp(name, "browse"))
-            CaseBrowse();
-        else if (0 == strcmp(name, "nativesql"))
-            CaseNativeSql(dbc);
-        else if (0 == strcmp(name, "cursorname"))
-            CaseCursorName(dbc);
-        else if (0 == strcmp(name, "getdata"))
-            CaseGetData(dbc);
-        else if (0 == strcmp(name, "catalog"))
-            CaseCatalog(dbc);
-        else if (0 == strcmp(name, "bind"))
-            CaseBind(dbc);
-        else if (0 == strcmp(name, "inputs"))
-            CaseInputs(dbc);
-        else if (0 == strcmp(name, "params"))
-            CaseParams(dbc);
-        else if (0 == strcmp(name, "sjis"))
-            CaseShiftJis(dbc);
-        else if (0 == strcmp(name, "cells"))
-            CaseCells(dbc);
-        else if (0 == strcmp(name, "sources"))
-            CaseSources();
-        else
+        int found = 0;
+        for (size_t c = 0; (c < sizeof(CASES) / sizeof(CASES[0])) && !found; ++c)
+        {
+            if (0 == strcmp(name, CASES[c].m_name))
+            {
+                CASES[c].m_run(dbc);
+                found = 1;
+            }
+        }
+        if (!found)
         {
             fprintf(stderr, "no case %s\n", name);
             return 2;

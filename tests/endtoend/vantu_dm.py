@@ -417,8 +417,9 @@ class Connection:
         return out.value.decode("utf-8")
 
     def get_info(self, code, kind):
-        """SQLGetInfo as text ("s"), unsigned 16-bit ("h") or unsigned 32-bit ("i")."""
-        buf = {"s": lambda: ctypes.create_string_buffer(1024), "h": ctypes.c_ushort, "i": ctypes.c_uint}[kind]()
+        """SQLGetInfo as text ("s"), unsigned 16-bit ("h"), unsigned 32-bit ("i") or a handle ("p")."""
+        buf = {"s": lambda: ctypes.create_string_buffer(1024), "h": ctypes.c_ushort, "i": ctypes.c_uint,
+               "p": ctypes.c_void_p}[kind]()
         size = ctypes.c_short()
         self.dm.check(self.dm.lib.SQLGetInfo(self.dbc, code, ctypes.cast(ctypes.byref(buf), ctypes.c_void_p),
                                              ctypes.sizeof(buf), ctypes.byref(size)),

@@ -25,10 +25,7 @@ CASES = [("statement left idle", False, None),
 
 def driver_hdbc(cn):
     """The driver's own connection handle: the same one for a connection the pool hands out again."""
-    value = ctypes.c_void_p()
-    cn.dm.check(cn.dm.lib.SQLGetInfo(cn.dbc, SQL_DRIVER_HDBC, ctypes.byref(value), ctypes.sizeof(value), None),
-                v.SQL_HANDLE_DBC, cn.dbc, "SQLGetInfo")
-    return value.value
+    return cn.get_info(SQL_DRIVER_HDBC, "p")
 
 
 def connect_attr(cn, attribute):
@@ -103,8 +100,6 @@ def main():
         lib.SQLSetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
         lib.SQLGetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int,
                                           ctypes.c_void_p]
-        lib.SQLGetInfo.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_void_p, ctypes.c_short,
-                                   ctypes.c_void_p]
         lib.SQLSetConnectAttr.restype = lib.SQLGetConnectAttr.restype = ctypes.c_short
         text = "DSN=%s;EnableSession=1" % DSN
         cn = dm.connect(text)
