@@ -251,6 +251,18 @@ AttributeData* StatementAttributes::GetNewODBCSpecDefaultValue(SQLINTEGER in_att
 void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
 {
     const StatementAttributesInfo& info = StatementAttributesInfo::s_instance;
+    if (SQL_ATTR_ROW_BIND_TYPE == in_attribute)
+    {
+        // Kept in the ARD, which the statement's calls change under its call lock: taken first, as
+        // they take it. A statement still being made takes the value when it gets its state.
+        CriticalSectionLock callLock(m_statement.GetCriticalSection());
+        CriticalSectionLock stateLock(m_statement.GetStateLock());
+        if (nullptr != m_statement.GetState())
+        {
+            SetAttribute(in_attribute, in_value, in_stringLength);
+        }
+        return;
+    }
     if (SQL_ATTR_ASYNC_ENABLE != in_attribute &&
         (info.IsNonDSIAttribute(in_attribute) || info.IsDSIOnlyAttribute(in_attribute)))
     {
@@ -258,6 +270,16 @@ void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER i
         // lock goes before this store's, in the order its own calls take them.
         CriticalSectionLock stateLock(m_statement.GetStateLock());
         SetAttribute(in_attribute, in_value, in_stringLength);
+    }
+}
+
+void StatementAttributes::TakeConnectionRowBindType()
+{
+    const AttributeData* held = m_connectionAttributes->GetAttributeData(SQL_ATTR_ROW_BIND_TYPE);
+    if (nullptr != held)
+    {
+        SetAttribute(
+            SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(ReadNumber(held))), 0);
     }
 }
 

@@ -44,6 +44,11 @@ public:
     // reaches this store has ended; the statement's release calls it before any of it goes.
     void LeaveConnection();
 
+    // Sets the ARD's bind type to the row bind type set on the connection (SQL_BIND_TYPE of an
+    // ODBC 2 application), when there is one. Called as the statement gets its first state, under
+    // the connection store's lock, the statement's call lock and its state lock.
+    void TakeConnectionRowBindType();
+
     bool IsCustomAttribute(SQLINTEGER in_attribute);
     Support::AttributeType GetCustomAttributeType(SQLINTEGER in_attribute);
 

@@ -1,5 +1,6 @@
 #include "Statement/Statement.h"
 
+#include "Attributes/ConnectionAttributes.h"
 #include "Attributes/StatementAttributes.h"
 #include "Connection/Connection.h"
 #include "Cursor/ForwardOnlyCursor.h"
@@ -294,11 +295,15 @@ Statement::Statement(Connection* in_parentConnection) :
         m_diagMgr.SetODBCVersion(m_parentConnection->GetDiagManager().GetODBCVersion());
         InitializeDescriptors(dsiConnection->GetMessageSource());
         // Under the state lock: a change of the connection's attributes reaches the statement from
-        // the making of its attributes on, and looks for a cursor in its state.
+        // the making of its attributes on, and looks for a cursor in its state. The row bind type,
+        // kept in the ARD, is read as the state is set: a later change reaches the state's ARD.
         AutoPtr<StatementState> first(new StatementState1(*this));
         {
+            CriticalSectionLock inherit(m_parentConnection->GetAttributes()->GetLock());
+            CriticalSectionLock callLock(m_criticalSection);
             CriticalSectionLock stateLock(m_cancelLock);
             m_state = std::move(first);
+            m_attributes->TakeConnectionRowBindType();
         }
         if (m_parentConnection->GetStatementExecutionMode())
         {

@@ -498,6 +498,62 @@ static void CaseExtendedFetch(void)
     Drop(stmt);
 }
 
+/* A row of the array that SQL_BIND_TYPE binds row-wise. */
+struct RowOfPeople
+{
+    SQLINTEGER id;
+    SQLLEN idIndicator;
+    SQLCHAR name[12];
+    SQLLEN nameIndicator;
+};
+
+/* Rowsets of three rows bound row-wise by SQL_BIND_TYPE set on the connection, in a statement made
+   before the option and one made after, read by SQLExtendedFetch into an array of four rows:
+   "bind\t<which>\t<SQL_BIND_TYPE read>\t<size of a row>", then "slot\t<which>\t<index>\t<id>\t<id
+   indicator>\t<name>\t<name indicator>" for each row of the array, or "slot\t<which>\t<index>\tuntouched". */
+static void CaseRowWise(void)
+{
+    SQLHSTMT before = NewStatement();
+    SQLHSTMT after = SQL_NULL_HSTMT;
+    int s = 0;
+    Report("SQL_BIND_TYPE of the connection", SQL_NULL_HSTMT,
+           SQLSetConnectOption(g_dbc, SQL_BIND_TYPE, sizeof(struct RowOfPeople)));
+    after = NewStatement();
+    for (s = 0; s < 2; ++s)
+    {
+        const char* which = (0 == s) ? "before" : "after";
+        SQLHSTMT stmt = (0 == s) ? before : after;
+        struct RowOfPeople rows[4];
+        struct RowOfPeople untouched;
+        SQLUSMALLINT statuses[3];
+        SQLULEN fetched = 0;
+        SQLULEN bindType = 12345;
+        int r = 0;
+        memset(rows, 0xEE, sizeof(rows));
+        memset(&untouched, 0xEE, sizeof(untouched));
+        Report("SQLGetStmtOption", stmt, SQLGetStmtOption(stmt, SQL_BIND_TYPE, &bindType));
+        printf("bind\t%s\t%lu\t%lu\n", which, (unsigned long)bindType, (unsigned long)sizeof(struct RowOfPeople));
+        Report("SQL_ROWSET_SIZE", stmt, SQLSetStmtOption(stmt, SQL_ROWSET_SIZE, 3));
+        SQLBindCol(stmt, 1, SQL_C_SLONG, &rows[0].id, sizeof(rows[0].id), &rows[0].idIndicator);
+        SQLBindCol(stmt, 2, SQL_C_CHAR, rows[0].name, sizeof(rows[0].name), &rows[0].nameIndicator);
+        Exec(stmt, "SELECT id, name FROM ds1.people ORDER BY id");
+        Report("SQLExtendedFetch", stmt, SQLExtendedFetch(stmt, SQL_FETCH_NEXT, 0, &fetched, statuses));
+        for (r = 0; r < 4; ++r)
+        {
+            if (0 == memcmp(&rows[r], &untouched, sizeof(untouched)))
+            {
+                printf("slot\t%s\t%d\tuntouched\n", which, r);
+                continue;
+            }
+            printf("slot\t%s\t%d\t%ld\t%ld\t%.*s\t%ld\n", which, r, (long)rows[r].id, (long)rows[r].idIndicator,
+                   (int)sizeof(rows[r].name), (char*)rows[r].name, (long)rows[r].nameIndicator);
+        }
+        Drop(stmt);
+    }
+    Report("SQL_BIND_TYPE of the connection", SQL_NULL_HSTMT,
+           SQLSetConnectOption(g_dbc, SQL_BIND_TYPE, SQL_BIND_BY_COLUMN));
+}
+
 /* Parameters bound by SQLSetParam, and an array of them by SQLParamOptions: "processed\t<n>",
    then the rows of each result. */
 static void CaseParameters(void)
@@ -645,6 +701,8 @@ int main(int argc, char** argv)
             CaseCancel();
         else if (0 == strcmp(argv[a], "arrays"))
             CaseArrays();
+        else if (0 == strcmp(argv[a], "rowwise"))
+            CaseRowWise();
         else
         {
             fprintf(stderr, "unknown case %s\n", argv[a]);

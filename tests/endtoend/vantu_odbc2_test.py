@@ -10,8 +10,9 @@ with SQL_OV_ODBC2, and, for the same calls, from an application that declares OD
 - calls made to fail give the SQLSTATEs of the application's version, through SQLError and
   SQLGetDiagRec alike, each record once;
 - statement options set on a statement or on its connection, connection options,
-  SQL_CURRENT_QUALIFIER, SQLExtendedFetch rowsets, SQLSetParam, SQLParamOptions, SQLCancel on an
-  open cursor, SQLTransact in a session, an UPDATE of no row and an array with a failing set.
+  SQL_CURRENT_QUALIFIER, SQLExtendedFetch rowsets, bound row-wise by SQL_BIND_TYPE of the
+  connection too, SQLSetParam, SQLParamOptions, SQLCancel on an open cursor, SQLTransact in a
+  session, an UPDATE of no row and an array with a failing set.
 
     vantu_odbc2_test.py <driver library> <messages folder> <client for unixODBC> <client for iODBC>
 """
@@ -66,7 +67,7 @@ COLUMNS_NAMES = {2: {1: "TABLE_QUALIFIER", 2: "TABLE_OWNER", 7: "PRECISION", 8: 
                  3: {1: "TABLE_CAT", 2: "TABLE_SCHEM", 7: "COLUMN_SIZE", 8: "BUFFER_LENGTH", 9: "DECIMAL_DIGITS",
                      10: "NUM_PREC_RADIX"}}
 CASES = ["describe", "bind", "typeinfo", "columns", "states", "options", "extended", "parameters", "parameter_types",
-         "cancel", "arrays"]
+         "cancel", "arrays", "rowwise"]
 
 
 def check(condition, message):
@@ -251,6 +252,21 @@ def check_extended(what, lines):
     check(of(lines, "cell") == [[str(i), "date=2024-02-29"] for i in ids], "%s: cells %r" % (what, of(lines, "cell")))
 
 
+def check_row_wise(what, lines):
+    # SQL_BIND_TYPE of the connection binds the rows of a statement made before it and of one made after.
+    ids = sorted(people())[:3]
+    names = people()
+    for which in ("before", "after"):
+        bind = [f[1:] for f in of(lines, "bind") if f[0] == which]
+        check(len(bind) == 1 and bind[0][0] == bind[0][1], "%s: SQL_BIND_TYPE of the statement %s: %r" % (
+            what, which, bind))
+        slots = [f[1:] for f in of(lines, "slot") if f[0] == which]
+        want = [[str(i), str(n), "4", names[n], str(len(names[n].encode("utf-8")))] for i, n in enumerate(ids)]
+        check(slots == want + [["3", "untouched"]], "%s: rows bound row-wise in the statement %s\n %r\nwant %r" % (
+            what, which, slots, want))
+    check(calls(lines) == [], "%s: %r" % (what, calls(lines)))
+
+
 def check_parameters(what, lines):
     names = people()
     rows = [f[0] for f in of(lines, "row")]
@@ -316,6 +332,7 @@ def main():
                 check_parameter_types(what, version, lines["parameter_types"])
                 check_cancel(what, lines["cancel"])
                 check_arrays(what, version, lines["arrays"])
+                check_row_wise(what, lines["rowwise"])
                 table = "transact=ds2.odbc2_%s_%s" % (manager.lower(), how)
                 session = run_client(client, how, connection + ";EnableSession=1", [table])
                 check_transact(what, session.get(table, []))
