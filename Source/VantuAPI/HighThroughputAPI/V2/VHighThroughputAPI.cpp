@@ -51,6 +51,9 @@ void* const TAG_SESSION = reinterpret_cast<void*>(4);
 // How long a cancelled session's channel may wait for its connection attempt to end.
 const std::int64_t CONNECTING_WAIT_MS = 1000;
 
+// How much longer than the connect time-out gRPC's own connection attempt may take.
+const std::int64_t CONNECT_MARGIN_MS = 1000;
+
 // The extra headers of the proxy's CONNECT request, "name:value" lines (gRPC's own argument).
 const char* const ARG_HTTP_CONNECT_HEADERS = "grpc.http_connect_headers";
 
@@ -300,17 +303,22 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
         m_sessionContext->set_deadline(deadline);
     }
     // The reply replaces the session that was sent. The call is waited for in slices, so that a
-    // cancel of the statement ends it.
+    // cancel of the statement ends it, and so does a channel not connected within the connect limit.
+    const std::chrono::system_clock::time_point connectEnd = After(m_connectLimitMs);
+    bool connected = (m_connectLimitMs <= 0);
     grpc::Status status;
     std::unique_ptr<grpc::ClientAsyncResponseReader<Storage::ReadSession>> reader =
         m_stub->AsyncCreateReadSession(m_sessionContext.get(), *m_sessionRequest, m_queue.get());
     reader->Finish(session, &status, TAG_SESSION);
     bool cancelled = false;
+    bool connectExpired = false;
     for (;;)
     {
         void* tag = nullptr;
         bool ok = false;
-        const grpc::CompletionQueue::NextStatus next = m_queue->AsyncNext(&tag, &ok, After(CANCEL_CHECK_MS));
+        const std::chrono::system_clock::time_point wake =
+            connected ? After(CANCEL_CHECK_MS) : std::min(After(CANCEL_CHECK_MS), connectEnd);
+        const grpc::CompletionQueue::NextStatus next = m_queue->AsyncNext(&tag, &ok, wake);
         if ((grpc::CompletionQueue::GOT_EVENT == next) && (TAG_SESSION == tag))
         {
             break;
@@ -319,14 +327,35 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
         {
             break;
         }
-        if (!cancelled && (nullptr != m_cancelFlag) && m_cancelFlag->load())
+        if (cancelled || connectExpired)
+        {
+            continue;
+        }
+        if ((nullptr != m_cancelFlag) && m_cancelFlag->load())
         {
             std::lock_guard<std::mutex> lock(m_cancelLock);
             m_sessionContext->TryCancel();
             cancelled = true;
+            continue;
+        }
+        if (!connected)
+        {
+            connected = (GRPC_CHANNEL_READY == m_channel->GetState(false));
+            if (!connected && (std::chrono::system_clock::now() >= connectEnd))
+            {
+                std::lock_guard<std::mutex> lock(m_cancelLock);
+                m_sessionContext->TryCancel();
+                connectExpired = true;
+            }
         }
     }
     reader.reset();
+    if (connectExpired && !status.ok())
+    {
+        SetLastStatus(VHighThroughputStatus(grpc::StatusCode::DEADLINE_EXCEEDED));
+        throw VantuApiExceptions::VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VConnectTimedOut",
+            {GetReadApiUrl(), std::to_string(m_connectLimitMs)});
+    }
     if (cancelled)
     {
         // A channel that goes while its connection is still being made leaves that connection open
@@ -630,6 +659,12 @@ std::shared_ptr<grpc::Channel> VHighThroughputAPI::SetupChannel(
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "SetupChannel");
     SetUpChannelArguments(in_userAgent);
     const std::shared_ptr<grpc::ChannelArguments> args = m_channelArgsFactory.CreateChannelArgs();
+    if (m_connectLimitMs > 0)
+    {
+        // gRPC ends a connection attempt after 20 s of its own: with a connect time-out it is the
+        // session's own check that ends it, a moment earlier.
+        args->SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, ClampToInt(m_connectLimitMs + CONNECT_MARGIN_MS));
+    }
     const std::string target = GetReadApiUrl();
     RequireSpareDescriptors();
     const AsyncSignalBlock blocked;
