@@ -25,10 +25,10 @@ resolves the service's name):
   other statement of the connection waits on for the refresh;
 - a session or stream refused as unauthenticated is opened again at the same row after one refresh;
 - a read whose TLS handshake with the read service is held (the stand-in's held front): SQLCancel
-  ends it with HY008, ConnectTimeout with HYT01 after that time-out whether or not a stall limit
-  follows it, each three times in one process, and once the statement is freed the process holds no
-  socket to the service and no more threads than before; a handshake that ends within
-  ConnectTimeout, also one that outlasts gRPC's own 20 s, gives every row.
+  ends it with HY008 within a second, ConnectTimeout with HYT01 after that time-out whether or not a
+  stall limit follows it, each a few times in one process, also as the handshake ends, and once the
+  statement is freed the process holds no socket to the service and no more threads than before; a
+  handshake that ends within ConnectTimeout, also one that outlasts gRPC's own 20 s, gives every row.
 
     vantu_storage_test.py <driver library> <messages folder> <checksum program>
 """
@@ -657,7 +657,7 @@ def sockets_to(port):
     return count
 
 
-def settled(port, threads, wait=5.0):
+def settled(port, threads, wait=2.5):
     """(sockets to the port, threads of this process) once they are down to none and threads, or
     after wait seconds."""
     end = time.monotonic() + wait
@@ -668,17 +668,25 @@ def settled(port, threads, wait=5.0):
         time.sleep(0.1)
 
 
-# name, keys, the hold of the handshake, seconds before SQLCancel (None: no cancel), attempts, the
-# state and a text of its message (None: every row comes), most seconds from the fetch (or the cancel)
-# to its end
+# name, keys, the hold of the handshake for an attempt, what the test does once it is held
+# ("cancel" or "release, cancel" and the seconds before the cancel, or None), attempts, the states
+# the fetch may end with (None: every row comes), a text of the message, most seconds from the
+# fetch (or the cancel) to its end, and how the held connection must end (None: either way)
 HELD_HANDSHAKES = [
-    ("a cancel", {}, {"gate": "never"}, 0.3, 3, "HY008", "canceled", 2.0),
-    ("the connect time-out", {"ConnectTimeout": 1, "StallTimeout": 0}, {"gate": "never"}, None, 3, "HYT01",
-     "within 1000 ms (ConnectTimeout)", 3.0),
-    ("the connect time-out before the stall limit", {"ConnectTimeout": 1, "StallTimeout": 1}, {"gate": "never"}, None,
-     3, "HYT01", "within 1000 ms (ConnectTimeout)", 3.0),
-    ("a handshake within the connect time-out", {"ConnectTimeout": 3}, {"ms": 1500}, None, 1, None, None, 10.0),
-    ("a handshake longer than gRPC's own 20 s", {"ConnectTimeout": 25}, {"ms": 21000}, None, 1, None, None, 30.0),
+    ("a cancel", {}, lambda n: {"gate": "never"}, ("cancel", 0.3), 3, ("HY008",), "canceled", 1.0, "client closed"),
+    ("the connect time-out", {"ConnectTimeout": 1, "StallTimeout": 0}, lambda n: {"gate": "never"}, None, 3,
+     ("HYT01",), "within 1000 ms (ConnectTimeout)", 3.0, "client closed"),
+    ("the connect time-out before the stall limit", {"ConnectTimeout": 1, "StallTimeout": 1},
+     lambda n: {"gate": "never"}, None, 3, ("HYT01",), "within 1000 ms (ConnectTimeout)", 3.0, "client closed"),
+    # The attempt ends just as the read does.
+    ("a cancel as the handshake ends", {}, lambda n: {"gate": "ending-%d" % n}, ("release, cancel", 0.0015), 8,
+     ("HY008", None), "", 1.0, None),
+    ("the connect time-out as the handshake ends", {"ConnectTimeout": 1}, lambda n: {"ms": 930 + 3 * n}, None, 21,
+     ("HYT01", None), "", 3.0, None),
+    ("a handshake within the connect time-out", {"ConnectTimeout": 3}, lambda n: {"ms": 1500}, None, 1, (None,), "",
+     10.0, "released"),
+    ("a handshake longer than gRPC's own 20 s", {"ConnectTimeout": 25}, lambda n: {"ms": 21000}, None, 1, (None,), "",
+     30.0, "released"),
 ]
 
 
@@ -701,10 +709,10 @@ def held_handshake(run):
         pass
     odbc.close()
     base = settled(port, 0, wait=2.0)[1]
-    for name, keys, hold, cancel_after, attempts, state, text, most in HELD_HANDSHAKES:
+    for name, keys, hold, action, attempts, states, text, most, ending in HELD_HANDSHAKES:
         for attempt in range(attempts):
             label = "held handshake, %s, attempt %d" % (name, attempt + 1)
-            run.admin("/read_api/hold", hold)
+            run.admin("/read_api/hold", hold(attempt))
             odbc = connect(keys)
             odbc.execute("SELECT * FROM generated.rows_1000")
             mark = run.mark()
@@ -723,28 +731,34 @@ def held_handshake(run):
             worker.start()
             check(run.wait_journal(mark, "read_api_hold", count=1, timeout=10),
                   "%s: no connection came to the held front" % label)
-            if cancel_after is not None:
-                time.sleep(cancel_after)
+            if action is not None:
+                what, seconds = action
+                if what == "release, cancel":
+                    time.sleep(0.1)
+                    run.admin("/gate", {"name": hold(attempt)["gate"], "open": True})
+                    seconds *= attempt
+                time.sleep(seconds)
                 start = time.monotonic()
                 odbc.statement.cancel()
             worker.join(60)
+            # Freed at once: while the attempt may still be ending.
+            odbc.close()
             run.admin("/read_api/hold", {})
             err = outcome.get("error")
             took = outcome.get("end", 1e9) - start
             print("%s: %s after %.2f s" % (label, (err.state, err.text) if err else "%d rows" % outcome["rows"], took))
-            if state is None:
-                check(err is None and outcome["rows"] == 1000, "%s: %d rows, %s" % (label, outcome["rows"], err))
+            if err is None:
+                check(None in states and outcome["rows"] == 1000, "%s: %d rows and no error" % (label, outcome["rows"]))
             else:
-                check(err is not None and err.state == state and text in err.text and outcome["rows"] == 0,
-                      "%s: the fetch ended with %s after %d rows" % (label, err or "no error", outcome["rows"]))
+                check(err.state in states and text in err.text and outcome["rows"] == 0,
+                      "%s: the fetch ended with %s after %d rows" % (label, err, outcome["rows"]))
             check(took < most, "%s: the fetch ended %.2f s after it began (or the cancel)" % (label, took))
-            odbc.close()
             ends = [e for e in run.wait_journal(mark, "read_api_hold", count=2, timeout=5) if e["event"] == "ended"]
-            check([e["how"] for e in ends] == ["client closed" if state else "released"],
+            check(len(ends) == 1 and ending in (None, ends[0]["how"]),
                   "%s: the held connections ended %s" % (label, [(e["how"], e["held_ms"]) for e in ends]))
-            sockets, threads = settled(port, base)
-            check(sockets == 0 and threads <= base, "%s: the freed statement left %d sockets to the read service and "
-                  "%d threads (%d before)" % (label, sockets, threads, base))
+        sockets, threads = settled(port, base)
+        check(sockets == 0 and threads <= base, "held handshake, %s: the freed statements left %d sockets to the read "
+              "service and %d threads (%d before)" % (name, sockets, threads, base))
     run.admin("/read_api/hold", {})
 
 

@@ -681,9 +681,10 @@ class HeldFront:
         how = "released"
         stop = self.standin.stop_event
         while not stop.is_set():
-            if (end is not None and time.monotonic() >= end) or (gate is not None and gate.opened.is_set()):
+            now = time.monotonic()
+            if (end is not None and now >= end) or (gate is not None and gate.opened.is_set()):
                 break
-            ready, _, _ = select.select([client], [], [], 0.02)
+            ready, _, _ = select.select([client], [], [], 0.02 if end is None else min(0.02, end - now))
             if ready:
                 try:
                     data = client.recv(65536)

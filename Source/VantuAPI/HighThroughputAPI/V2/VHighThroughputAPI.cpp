@@ -12,6 +12,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 #include "Source/VantuAPI/Exceptions/VTransferException.h"
 #include "Source/VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
+#include "Source/VantuAPI/HighThroughputAPI/VConnectingChannels.h"
 #include "Source/VantuAPI/HighThroughputAPI/VGrpcProcess.h"
 #include "Source/VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
 
@@ -47,9 +48,6 @@ void* const TAG_START = reinterpret_cast<void*>(1);
 void* const TAG_READ = reinterpret_cast<void*>(2);
 void* const TAG_FINISH = reinterpret_cast<void*>(3);
 void* const TAG_SESSION = reinterpret_cast<void*>(4);
-
-// How long a cancelled session's channel may wait for its connection attempt to end.
-const std::int64_t CONNECTING_WAIT_MS = 1000;
 
 // How much longer than the connect time-out gRPC's own connection attempt may take.
 const std::int64_t CONNECT_MARGIN_MS = 1000;
@@ -350,6 +348,18 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
         }
     }
     reader.reset();
+    if (!status.ok())
+    {
+        // A channel whose connection is still being made goes, with its call's context, only once
+        // the attempt has ended.
+        std::unique_ptr<grpc::ClientContext> context;
+        {
+            std::lock_guard<std::mutex> lock(m_cancelLock);
+            context = std::move(m_sessionContext);
+        }
+        m_stub.reset();
+        VConnectingChannels::Keep(std::move(m_channel), std::move(context));
+    }
     if (connectExpired && !status.ok())
     {
         SetLastStatus(VHighThroughputStatus(grpc::StatusCode::DEADLINE_EXCEEDED));
@@ -358,14 +368,6 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
     }
     if (cancelled)
     {
-        // A channel that goes while its connection is still being made leaves that connection open
-        // in gRPC, with its threads: the attempt may end first, for a moment.
-        const std::chrono::system_clock::time_point settled = After(CONNECTING_WAIT_MS);
-        grpc_connectivity_state state = m_channel->GetState(false);
-        while ((GRPC_CHANNEL_CONNECTING == state) && m_channel->WaitForStateChange(state, settled))
-        {
-            state = m_channel->GetState(false);
-        }
         SetLastStatus(VHighThroughputStatus(grpc::StatusCode::CANCELLED));
         throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
     }

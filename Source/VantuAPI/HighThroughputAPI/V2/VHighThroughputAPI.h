@@ -147,8 +147,7 @@ private:
     std::unique_ptr<grpc::ClientAsyncReader<yondar::cloud::corvanta::storage::v1::ReadRowsResponse>> m_rowReader;
     grpc::SslCredentialsOptions m_sslOptions;
     VHighThroughputStatus m_lastStatus;
-    // The stub's channel, whose connection state a session reads against the connect limit and
-    // once cancelled.
+    // The stub's channel, whose connection state a session reads against the connect limit.
     std::shared_ptr<grpc::Channel> m_channel;
     std::unique_ptr<yondar::cloud::corvanta::storage::v1::CorvantaRead::Stub> m_stub;
     std::shared_ptr<VReadOptions> m_readOptions;
