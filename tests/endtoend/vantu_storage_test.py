@@ -681,7 +681,7 @@ HELD_HANDSHAKES = [
     # The attempt ends just as the read does.
     ("a cancel as the handshake ends", {}, lambda n: {"gate": "ending-%d" % n}, ("release, cancel", 0.0015), 8,
      ("HY008", None), "", 1.0, None),
-    ("the connect time-out as the handshake ends", {"ConnectTimeout": 1}, lambda n: {"ms": 930 + 3 * n}, None, 21,
+    ("the connect time-out as the handshake ends", {"ConnectTimeout": 1}, lambda n: {"ms": 930 + 4 * n}, None, 12,
      ("HYT01", None), "", 3.0, None),
     ("a handshake within the connect time-out", {"ConnectTimeout": 3}, lambda n: {"ms": 1500}, None, 1, (None,), "",
      10.0, "released"),
