@@ -7,7 +7,9 @@ held execution or token; pyodbc's interpreter shutdown with a connection and a h
 Each ends within seconds with its own exit status and nothing more on its output. Then many exits
 at moments spread over the rounds of a second thread that executes and fetches again and again, so
 that some land while it runs the driver's code: none crashes. With --storage, over the storage read
-path in the stand-in's default universe.
+path in the stand-in's default universe, also right after a read whose handshake with the read
+service was held ended with the connect time-out, and while a second thread waits in such a
+handshake.
 
     vantu_exit_test.py <driver library> <messages folder> <vantu_exit_client program> [--storage]
 """
@@ -57,6 +59,13 @@ STORAGE_CASES = [
      STORAGE_BIG, 10 ** 9, "exit", 500, True, 3),
     ("a thread waits for a held token, exit", held(HELD_TOKEN, "token"), "SELECT 1", 1, "exit", 500, True, 3),
 ]
+# name, keys after the DSN's, ending, threaded, the output: the read service's handshakes are held
+HANDSHAKE_CASES = [
+    ("the connect time-out of a held handshake, then exit", ";ConnectTimeout=1", "exit", False, ["rows 0", "ending"]),
+    ("the connect time-out of a held handshake, then return", ";ConnectTimeout=1", "return", False,
+     ["rows 0", "ending"]),
+    ("a thread waits in a held handshake, exit", "", "exit", True, ["ending"]),
+]
 
 # Exits while a second thread executes and fetches again and again, each a moment later in its rounds.
 CHURN = "SELECT id, name FROM ds1.people ORDER BY id"
@@ -104,7 +113,8 @@ def go_once_held(run, since):
     def wait_then_go(host):
         end = time.monotonic() + PROMPT
         while time.monotonic() < end and host.poll() is None:
-            if run.journal(since, "grpc_hold") or any(e.get("scenario") for e in run.journal(since)):
+            if run.journal(since, "grpc_hold") or run.journal(since, "read_api_hold") or \
+                    any(e.get("scenario") for e in run.journal(since)):
                 break
             time.sleep(0.05)
         if host.poll() is None:
@@ -140,17 +150,25 @@ def main():
         cases.append(("pyodbc, interpreter shutdown", LATE_BLOCK if STORAGE else LATE_PAGES,
                       STORAGE_BIG if STORAGE else BIG, 1500, "exit", 0, False, 3,
                       ["/usr/bin/python3", "-c", PYODBC, DSN, STORAGE_BIG if STORAGE else BIG]))
-        for name, scenario, sql, rows, ending, late, threaded, status, argv in cases:
+        held = run.info["read_api_held"]["connection"]
+        for number, (name, keys, ending, threaded, want) in enumerate(HANDSHAKE_CASES if STORAGE else []):
+            cases.append((name, None, STORAGE_BIG, 1500, ending, 0, threaded, 3,
+                          [program, "DSN=%s;%s%s" % (DSN, held, keys), STORAGE_BIG, "1500", ending, "0"] +
+                          (["thread"] if threaded else []), {"gate": "handshake-%d" % number}, want))
+        for name, scenario, sql, rows, ending, late, threaded, status, argv, *handshake in cases:
             run.admin("/scenarios/clear", {})
             if scenario:
                 run.scenario(**scenario)
+            if handshake:
+                run.admin("/read_api/hold", handshake[0])
             got, out, took = run_host(setup, argv, go_once_held(run, run.mark()) if threaded else None)
             for answer in (scenario or {}).get("answers", []):
                 if "hold" in answer:
                     run.admin("/gate", {"name": answer["hold"], "open": True})
+            run.admin("/read_api/hold", {})
             lines = out.splitlines()
             print("%s: status %d after %.1f s\n    %s" % (name, got, took, "\n    ".join(lines)))
-            want = ["ending"] if threaded else ["rows %d" % rows, "ending"]
+            want = handshake[1] if handshake else ["ending"] if threaded else ["rows %d" % rows, "ending"]
             if late:
                 want.append("late handler done")
             if got != status:

@@ -23,7 +23,12 @@ resolves the service's name):
 - SQLCancel while a token refresh stalls ends the waiting fetch or execution with HY008 within a
   second on both roads, whether it makes the refresh or waits for another statement's, while the
   other statement of the connection waits on for the refresh;
-- a session or stream refused as unauthenticated is opened again at the same row after one refresh.
+- a session or stream refused as unauthenticated is opened again at the same row after one refresh;
+- a read whose TLS handshake with the read service is held (the stand-in's held front): SQLCancel
+  ends it with HY008 within a second, ConnectTimeout with HYT01 after that time-out whether or not a
+  stall limit follows it, each a few times in one process, also as the handshake ends, and once the
+  statement is freed the process holds no socket to the service and no more threads than before; a
+  handshake that ends within ConnectTimeout, also one that outlasts gRPC's own 20 s, gives every row.
 
     vantu_storage_test.py <driver library> <messages folder> <checksum program>
 """
@@ -632,6 +637,131 @@ def rejected_token(run):
     run.admin("/scenarios/clear", {})
 
 
+def sockets_to(port):
+    """This process's TCP sockets whose far end has the port."""
+    inodes = set()
+    for name in ("/proc/self/net/tcp", "/proc/self/net/tcp6"):
+        try:
+            with open(name) as f:
+                rows = [line.split() for line in f.read().splitlines()[1:]]
+        except OSError:
+            continue
+        inodes.update(r[9] for r in rows if int(r[2].rpartition(":")[2], 16) == port)
+    count = 0
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            target = os.readlink("/proc/self/fd/" + fd)
+        except OSError:
+            continue
+        count += target.startswith("socket:[") and target[len("socket:["):-1] in inodes
+    return count
+
+
+def settled(port, threads, wait=2.5):
+    """(sockets to the port, threads of this process) once they are down to none and threads, or
+    after wait seconds."""
+    end = time.monotonic() + wait
+    while True:
+        got = (sockets_to(port), len(os.listdir("/proc/self/task")))
+        if (got[0] == 0 and got[1] <= threads) or time.monotonic() >= end:
+            return got
+        time.sleep(0.1)
+
+
+# name, keys, the hold of the handshake for an attempt, what the test does once it is held
+# ("cancel" or "release, cancel" and the seconds before the cancel, or None), attempts, the states
+# the fetch may end with (None: every row comes), a text of the message, most seconds from the
+# fetch (or the cancel) to its end, and how the held connection must end (None: either way)
+HELD_HANDSHAKES = [
+    ("a cancel", {}, lambda n: {"gate": "never"}, ("cancel", 0.3), 3, ("HY008",), "canceled", 1.0, "client closed"),
+    ("the connect time-out", {"ConnectTimeout": 1, "StallTimeout": 0}, lambda n: {"gate": "never"}, None, 3,
+     ("HYT01",), "within 1000 ms (ConnectTimeout)", 3.0, "client closed"),
+    ("the connect time-out before the stall limit", {"ConnectTimeout": 1, "StallTimeout": 1},
+     lambda n: {"gate": "never"}, None, 3, ("HYT01",), "within 1000 ms (ConnectTimeout)", 3.0, "client closed"),
+    # The attempt ends just as the read does.
+    ("a cancel as the handshake ends", {}, lambda n: {"gate": "ending-%d" % n}, ("release, cancel", 0.0015), 8,
+     ("HY008", None), "", 1.0, None),
+    ("the connect time-out as the handshake ends", {"ConnectTimeout": 1}, lambda n: {"ms": 930 + 4 * n}, None, 12,
+     ("HYT01", None), "", 3.0, None),
+    ("a handshake within the connect time-out", {"ConnectTimeout": 3}, lambda n: {"ms": 1500}, None, 1, (None,), "",
+     10.0, "released"),
+    ("a handshake longer than gRPC's own 20 s", {"ConnectTimeout": 25}, lambda n: {"ms": 21000}, None, 1, (None,), "",
+     30.0, "released"),
+]
+
+
+def held_handshake(run):
+    """A read whose TLS handshake the held front holds: how it ends, and what the process keeps of it
+    once the statement is freed."""
+    run.admin("/scenarios/clear", {})
+    held = run.info["read_api_held"]
+    port = held["port"]
+
+    def connect(keys):
+        text = v.connection_string(run, DSN, **storage_keys(RowsFetchedPerBlock=10, **keys))
+        return v.Odbc(text.replace(run.info["connection"], held["connection"]))
+
+    # gRPC's threads come and go with the driver's use of it: the level of a finished read.
+    run.admin("/read_api/hold", {})
+    odbc = connect({})
+    odbc.execute("SELECT * FROM generated.rows_1000")
+    while odbc.fetch():
+        pass
+    odbc.close()
+    base = settled(port, 0, wait=2.0)[1]
+    for name, keys, hold, action, attempts, states, text, most, ending in HELD_HANDSHAKES:
+        for attempt in range(attempts):
+            label = "held handshake, %s, attempt %d" % (name, attempt + 1)
+            run.admin("/read_api/hold", hold(attempt))
+            odbc = connect(keys)
+            odbc.execute("SELECT * FROM generated.rows_1000")
+            mark = run.mark()
+            outcome = {"rows": 0}
+
+            def fetch():
+                try:
+                    while odbc.fetch():
+                        outcome["rows"] += 1
+                except v.OdbcError as e:
+                    outcome["error"] = e
+                outcome["end"] = time.monotonic()
+
+            start = time.monotonic()
+            worker = threading.Thread(target=fetch, daemon=True)
+            worker.start()
+            check(run.wait_journal(mark, "read_api_hold", count=1, timeout=10),
+                  "%s: no connection came to the held front" % label)
+            if action is not None:
+                what, seconds = action
+                if what == "release, cancel":
+                    time.sleep(0.1)
+                    run.admin("/gate", {"name": hold(attempt)["gate"], "open": True})
+                    seconds *= attempt
+                time.sleep(seconds)
+                start = time.monotonic()
+                odbc.statement.cancel()
+            worker.join(60)
+            # Freed at once: while the attempt may still be ending.
+            odbc.close()
+            run.admin("/read_api/hold", {})
+            err = outcome.get("error")
+            took = outcome.get("end", 1e9) - start
+            print("%s: %s after %.2f s" % (label, (err.state, err.text) if err else "%d rows" % outcome["rows"], took))
+            if err is None:
+                check(None in states and outcome["rows"] == 1000, "%s: %d rows and no error" % (label, outcome["rows"]))
+            else:
+                check(err.state in states and text in err.text and outcome["rows"] == 0,
+                      "%s: the fetch ended with %s after %d rows" % (label, err, outcome["rows"]))
+            check(took < most, "%s: the fetch ended %.2f s after it began (or the cancel)" % (label, took))
+            ends = [e for e in run.wait_journal(mark, "read_api_hold", count=2, timeout=5) if e["event"] == "ended"]
+            check(len(ends) == 1 and ending in (None, ends[0]["how"]),
+                  "%s: the held connections ended %s" % (label, [(e["how"], e["held_ms"]) for e in ends]))
+        sockets, threads = settled(port, base)
+        check(sockets == 0 and threads <= base, "held handshake, %s: the freed statements left %d sockets to the read "
+              "service and %d threads (%d before)" % (name, sockets, threads, base))
+    run.admin("/read_api/hold", {})
+
+
 def main():
     code = v.in_default_universe(sys.argv)
     if code is not None:
@@ -639,7 +769,8 @@ def main():
     program = sys.argv[3]
     v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch,
             refused_schema_stays_refused, close_mid_stream,
-            cancel_mid_stream, system_trust, proxies, refresh_on_threads, cancel_during_refresh, rejected_token], check,
+            cancel_mid_stream, system_trust, proxies, refresh_on_threads, cancel_during_refresh, rejected_token,
+            held_handshake], check,
            failures, DSN, time_limit=900)
 
 

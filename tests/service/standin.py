@@ -25,7 +25,8 @@ members), "proxy" (CONNECT and forwarding proxy with Basic
 authentication: host, port, user, password, fragment), "proxy_tls" (the same proxy reached over TLS
 with the run's CA: host, port), "metadata" and "env"
 (YCE_METADATA_HOST), "plain" (metadata server and subject-token source), "fixtures" (key files of the
-run), "warehouse" (fixture schema).
+run), "warehouse" (fixture schema), "read_api_held" (the storage read service's held front:
+port, connection fragment; storage_routes.py).
 
 Journal entries: {"kind": "request", "seq", "time", "listener", "conn" (TCP connection id), "method",
 "host", "service", "path", "query" (raw, None without "?"), "target" (as sent), "headers" ([name,
@@ -48,6 +49,8 @@ Admin routes (plain HTTP on the admin address; they count toward the request cap
   POST /jobs/page_bytes {"bytes": N}   cap of a page's rows in bytes of JSON (none given: 10 MB)
   POST /generated/checksum {"rows", "seed"}   checksum of the seeded generated result (jobs_routes.py)
   POST /generated/cache_bytes {"bytes": N}   bytes of seeded pages kept rendered (none given: 320 MB)
+  POST /read_api/hold {"ms", "gate"}   connections to the storage read service's held front wait
+                                  unanswered (storage_routes.py); {} relays them again
   POST /stop
 
 Scenario: {"service": "corvanta"|"oauth2"|"iam"|"sts"|"read_api"|"metadata", "method", "path" (exact),
@@ -640,18 +643,20 @@ class Standin:
             return "https://%s" % self.hosts[service]
         return "https://%s:%d" % (self.hosts[service], port)
 
-    def fragment(self, port, corvanta_port=None):
+    def fragment(self, port, corvanta_port=None, read_api_port=None):
         """Connection-string fragment: endpoint keys (none needed for the default universe on 443)."""
         parts = []
-        if port != 443 or corvanta_port is not None:
+        own_read_api = read_api_port is not None
+        read_api_port = read_api_port if own_read_api else self.read_api_port
+        if port != 443 or corvanta_port is not None or own_read_api:
             entries = []
             for s in REST_SERVICES:
                 p = corvanta_port if (s == "corvanta" and corvanta_port is not None) else port
                 if self.universe == "default" and p == 443:
                     continue
                 entries.append("%s=%s" % (s, self.url(s, p)))
-            if not (self.universe == "default" and self.read_api_port == 443):
-                entries.append("read_api=%s:%d" % (self.hosts["read_api"], self.read_api_port))
+            if not (self.universe == "default" and read_api_port == 443):
+                entries.append("read_api=%s:%d" % (self.hosts["read_api"], read_api_port))
             parts.append("PrivateServiceConnectUris=" + ",".join(entries))
         parts.append("TrustedCerts=" + self.ca)
         return ";".join(parts)

@@ -41,7 +41,16 @@ Journal entries {"kind": "grpc", "listener": "read_api", "method", "path" (table
 "status" (gRPC code number), "code" (its name), "message", "scenario", ...}: CreateReadSession adds
 "session", "streams", "request" (parent, max_stream_count, data_format, display names, picos);
 ReadRows adds "stream", "offset", "blocks" ([first row, rows] of each block sent), "rows" and
-"cancelled" (the client cancelled the call). An entry is written when its call ends."""
+"cancelled" (the client cancelled the call). An entry is written when its call ends.
+
+The held front (start line "read_api_held": port, connection fragment) is a second way into the
+service: a TCP listener beside it that relays every connection to it, except while a hold is set
+(admin POST /read_api/hold {"ms": N, "gate": name}; {} clears it). A connection accepted under a
+hold is sent nothing, so that the client's TLS handshake waits, until the hold's time has passed or
+its gate opens (whichever comes first of those given), and is then relayed. Journal entries
+{"kind": "read_api_hold", "conn", "event": "held"} when a held connection is accepted, then
+"event": "ended" with "how" ("client closed": the client gave the attempt up first; "released")
+and "held_ms"."""
 import base64
 import datetime
 import decimal
@@ -50,10 +59,13 @@ import io
 import json
 import os
 import re
+import select
+import socket
 import struct
 import subprocess
 import sys
 import threading
+import time
 import uuid
 from concurrent import futures
 
@@ -618,6 +630,106 @@ class Service:
                 self.finish(entry, "CANCELLED" if entry["cancelled"] else "OK")
 
 
+class HeldFront:
+    """The held front of the storage read service (see the module's text)."""
+
+    def __init__(self, standin, upstream):
+        self.standin = standin
+        self.upstream = upstream
+        self.lock = threading.Lock()
+        self.hold = None
+        self.count = 0
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind((upstream[0], 0))
+        self.sock.listen(64)
+        self.sock.settimeout(0.2)
+        self.port = self.sock.getsockname()[1]
+
+    def set_hold(self, req, body):
+        hold = None
+        if body.get("ms") is not None or body.get("gate"):
+            hold = {"ms": body.get("ms"), "gate": body.get("gate")}
+        with self.lock:
+            self.hold = hold
+        from standin import Answer
+        return Answer.json(200, {})
+
+    def serve(self):
+        stop = self.standin.stop_event
+        while not stop.is_set():
+            try:
+                client, _ = self.sock.accept()
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            with self.lock:
+                self.count += 1
+                conn, hold = self.count, self.hold
+            threading.Thread(target=self.connection, args=(client, conn, hold), daemon=True).start()
+        self.sock.close()
+
+    def held(self, client, conn, hold):
+        """Waits out the hold, keeping what the client sends; (how it ended, the bytes sent)."""
+        journal = self.standin.journal
+        journal.add({"kind": "read_api_hold", "conn": conn, "event": "held"})
+        start = time.monotonic()
+        end = start + hold["ms"] / 1000.0 if hold.get("ms") is not None else None
+        gate = self.standin.gate(hold["gate"]) if hold.get("gate") else None
+        sent = b""
+        how = "released"
+        stop = self.standin.stop_event
+        while not stop.is_set():
+            now = time.monotonic()
+            if (end is not None and now >= end) or (gate is not None and gate.opened.is_set()):
+                break
+            ready, _, _ = select.select([client], [], [], 0.02 if end is None else min(0.02, end - now))
+            if ready:
+                try:
+                    data = client.recv(65536)
+                except OSError:
+                    data = b""
+                if not data:
+                    how = "client closed"
+                    break
+                sent += data
+        journal.add({"kind": "read_api_hold", "conn": conn, "event": "ended", "how": how,
+                     "held_ms": int((time.monotonic() - start) * 1000)})
+        return how, sent
+
+    def connection(self, client, conn, hold):
+        stop = self.standin.stop_event
+        upstream = None
+        try:
+            sent = b""
+            if hold is not None:
+                how, sent = self.held(client, conn, hold)
+                if how != "released":
+                    return
+            upstream = socket.create_connection(self.upstream, timeout=10)
+            upstream.settimeout(None)
+            if sent:
+                upstream.sendall(sent)
+            socks = [client, upstream]
+            while not stop.is_set():
+                ready, _, _ = select.select(socks, [], [], 0.5)
+                for s in ready:
+                    data = s.recv(65536)
+                    if not data:
+                        return
+                    (upstream if s is client else client).sendall(data)
+        except OSError:
+            pass
+        finally:
+            for s in (client, upstream):
+                if s is not None:
+                    try:
+                        s.close()
+                    except OSError:
+                        pass
+
+
 def register(standin):
     import grpc
     service = Service(standin)
@@ -640,3 +752,8 @@ def register(standin):
         raise SystemExit("the storage read service cannot listen on %s:%d" % (host, port))
     server.start()
     standin.on_stop.append(lambda: server.stop(0))
+    front = HeldFront(standin, (host, standin.read_api_port))
+    standin.admin_hooks["/read_api/hold"] = front.set_hold
+    threading.Thread(target=front.serve, daemon=True).start()
+    standin.extras["read_api_held"] = {"port": front.port,
+                                       "connection": standin.fragment(standin.port, read_api_port=front.port)}

@@ -10,6 +10,8 @@ import decimal
 import io
 import json
 import os
+import select
+import socket
 import struct
 import sys
 import unittest
@@ -318,6 +320,33 @@ class Faults(unittest.TestCase):
         self.assertEqual(miscounted, [whole[0], (1, whole[1][1]), whole[2]])
         self.assertEqual(cut, [(2, whole[0][1][:-3])] + whole[1:])
         self.assertEqual(ended, whole[:2])
+
+    def test_held_front_answers_nothing_while_held_then_relays(self):
+        read_api, port = RUN.info["read_api"], RUN.info["read_api_held"]["port"]
+        try:
+            RUN.admin("/read_api/hold", {"gate": "front"})
+            mark = RUN.mark()
+            raw = socket.create_connection((read_api["address"], port), timeout=5)
+            raw.sendall(b"\x16\x03\x01\x00\x05hello")
+            self.assertEqual(select.select([raw], [], [], 0.3)[0], [])
+            raw.close()
+            self.assertEqual([(e["event"], e.get("how")) for e in RUN.wait_journal(mark, "read_api_hold", 2)],
+                             [("held", None), ("ended", "client closed")])
+            RUN.admin("/read_api/hold", {"ms": 300})
+            mark = RUN.mark()
+            with open(RUN.info["ca"], "rb") as f:
+                credentials = grpc.composite_channel_credentials(grpc.ssl_channel_credentials(f.read()),
+                                                                 grpc.access_token_call_credentials(TOKEN))
+            channel = grpc.secure_channel("%s:%d" % (read_api["address"], port), credentials, options=[
+                ("grpc.ssl_target_name_override", read_api["host"]), ("grpc.default_authority", read_api["host"])])
+            stub = STUB.__class__(channel)
+            self.assertEqual([r["id"] for r in rows_of(read(session(self.TABLE, stub=stub)))], [1, 2, 3, 4, 5])
+            channel.close()
+            ended = RUN.wait_journal(mark, "read_api_hold", 2)[1]
+            self.assertEqual(ended["how"], "released")
+            self.assertGreaterEqual(ended["held_ms"], 300)
+        finally:
+            RUN.admin("/read_api/hold", {})
 
 
 if __name__ == "__main__":

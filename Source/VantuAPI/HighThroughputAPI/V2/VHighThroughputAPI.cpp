@@ -12,6 +12,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 #include "Source/VantuAPI/Exceptions/VTransferException.h"
 #include "Source/VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
+#include "Source/VantuAPI/HighThroughputAPI/VConnectingChannels.h"
 #include "Source/VantuAPI/HighThroughputAPI/VGrpcProcess.h"
 #include "Source/VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
 
@@ -48,8 +49,8 @@ void* const TAG_READ = reinterpret_cast<void*>(2);
 void* const TAG_FINISH = reinterpret_cast<void*>(3);
 void* const TAG_SESSION = reinterpret_cast<void*>(4);
 
-// How long a cancelled session's channel may wait for its connection attempt to end.
-const std::int64_t CONNECTING_WAIT_MS = 1000;
+// How much longer than the connect time-out gRPC's own connection attempt may take.
+const std::int64_t CONNECT_MARGIN_MS = 1000;
 
 // The extra headers of the proxy's CONNECT request, "name:value" lines (gRPC's own argument).
 const char* const ARG_HTTP_CONNECT_HEADERS = "grpc.http_connect_headers";
@@ -300,17 +301,22 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
         m_sessionContext->set_deadline(deadline);
     }
     // The reply replaces the session that was sent. The call is waited for in slices, so that a
-    // cancel of the statement ends it.
+    // cancel of the statement ends it, and so does a channel not connected within the connect limit.
+    const std::chrono::system_clock::time_point connectEnd = After(m_connectLimitMs);
+    bool connected = (m_connectLimitMs <= 0);
     grpc::Status status;
     std::unique_ptr<grpc::ClientAsyncResponseReader<Storage::ReadSession>> reader =
         m_stub->AsyncCreateReadSession(m_sessionContext.get(), *m_sessionRequest, m_queue.get());
     reader->Finish(session, &status, TAG_SESSION);
     bool cancelled = false;
+    bool connectExpired = false;
     for (;;)
     {
         void* tag = nullptr;
         bool ok = false;
-        const grpc::CompletionQueue::NextStatus next = m_queue->AsyncNext(&tag, &ok, After(CANCEL_CHECK_MS));
+        const std::chrono::system_clock::time_point wake =
+            connected ? After(CANCEL_CHECK_MS) : std::min(After(CANCEL_CHECK_MS), connectEnd);
+        const grpc::CompletionQueue::NextStatus next = m_queue->AsyncNext(&tag, &ok, wake);
         if ((grpc::CompletionQueue::GOT_EVENT == next) && (TAG_SESSION == tag))
         {
             break;
@@ -319,24 +325,49 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
         {
             break;
         }
-        if (!cancelled && (nullptr != m_cancelFlag) && m_cancelFlag->load())
+        if (cancelled || connectExpired)
+        {
+            continue;
+        }
+        if ((nullptr != m_cancelFlag) && m_cancelFlag->load())
         {
             std::lock_guard<std::mutex> lock(m_cancelLock);
             m_sessionContext->TryCancel();
             cancelled = true;
+            continue;
+        }
+        if (!connected)
+        {
+            connected = (GRPC_CHANNEL_READY == m_channel->GetState(false));
+            if (!connected && (std::chrono::system_clock::now() >= connectEnd))
+            {
+                std::lock_guard<std::mutex> lock(m_cancelLock);
+                m_sessionContext->TryCancel();
+                connectExpired = true;
+            }
         }
     }
     reader.reset();
+    if (!status.ok())
+    {
+        // A channel whose connection is still being made goes, with its call's context, only once
+        // the attempt has ended.
+        std::unique_ptr<grpc::ClientContext> context;
+        {
+            std::lock_guard<std::mutex> lock(m_cancelLock);
+            context = std::move(m_sessionContext);
+        }
+        m_stub.reset();
+        VConnectingChannels::Keep(std::move(m_channel), std::move(context));
+    }
+    if (connectExpired && !status.ok())
+    {
+        SetLastStatus(VHighThroughputStatus(grpc::StatusCode::DEADLINE_EXCEEDED));
+        throw VantuApiExceptions::VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VConnectTimedOut",
+            {GetReadApiUrl(), std::to_string(m_connectLimitMs)});
+    }
     if (cancelled)
     {
-        // A channel that goes while its connection is still being made leaves that connection open
-        // in gRPC, with its threads: the attempt may end first, for a moment.
-        const std::chrono::system_clock::time_point settled = After(CONNECTING_WAIT_MS);
-        grpc_connectivity_state state = m_channel->GetState(false);
-        while ((GRPC_CHANNEL_CONNECTING == state) && m_channel->WaitForStateChange(state, settled))
-        {
-            state = m_channel->GetState(false);
-        }
         SetLastStatus(VHighThroughputStatus(grpc::StatusCode::CANCELLED));
         throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
     }
@@ -630,6 +661,12 @@ std::shared_ptr<grpc::Channel> VHighThroughputAPI::SetupChannel(
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "SetupChannel");
     SetUpChannelArguments(in_userAgent);
     const std::shared_ptr<grpc::ChannelArguments> args = m_channelArgsFactory.CreateChannelArgs();
+    if (m_connectLimitMs > 0)
+    {
+        // gRPC ends a connection attempt after 20 s of its own: with a connect time-out it is the
+        // session's own check that ends it, a moment earlier.
+        args->SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, ClampToInt(m_connectLimitMs + CONNECT_MARGIN_MS));
+    }
     const std::string target = GetReadApiUrl();
     RequireSpareDescriptors();
     const AsyncSignalBlock blocked;

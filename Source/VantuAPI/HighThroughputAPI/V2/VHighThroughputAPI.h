@@ -105,8 +105,9 @@ public:
 
     const ChannelArgsFactory& GetChannelArgsFactory() const { return m_channelArgsFactory; }
 
-    // The limits of the calls (milliseconds, 0 for none): a session is created within connect +
-    // stall, and a stream that delivers nothing for the stall limit is cancelled with an error.
+    // The limits of the calls (milliseconds, 0 for none): a session's channel connects within the
+    // connect limit and the session is created within connect + stall, and a stream that delivers
+    // nothing for the stall limit is cancelled with an error.
     void SetTransferLimits(std::int64_t in_connectMs, std::int64_t in_stallMs);
 
 protected:
@@ -146,7 +147,7 @@ private:
     std::unique_ptr<grpc::ClientAsyncReader<yondar::cloud::corvanta::storage::v1::ReadRowsResponse>> m_rowReader;
     grpc::SslCredentialsOptions m_sslOptions;
     VHighThroughputStatus m_lastStatus;
-    // The stub's channel, whose connection state a cancelled session reads.
+    // The stub's channel, whose connection state a session reads against the connect limit.
     std::shared_ptr<grpc::Channel> m_channel;
     std::unique_ptr<yondar::cloud::corvanta::storage::v1::CorvantaRead::Stub> m_stub;
     std::shared_ptr<VReadOptions> m_readOptions;
