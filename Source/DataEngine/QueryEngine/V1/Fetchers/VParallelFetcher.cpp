@@ -178,6 +178,8 @@ VParallelFetcher::VParallelFetcher(ILogger* in_logger,
     {
         m_cellRoads.push_back(RoadOf(cell));
     }
+    m_textsAhead.resize(in_cellMetadata.size());
+    m_textsRead.resize(in_cellMetadata.size(), nullptr);
     m_functor.SetFetcher(this);
     Start();
 }
@@ -256,6 +258,7 @@ void VParallelFetcher::Start()
     }
     m_rowCount = 0;
     m_totalRows = 0;
+    ClearTextsAhead();
 }
 
 bool VParallelFetcher::StartFirstPageParts(std::string& io_text,
@@ -612,6 +615,14 @@ bool VParallelFetcher::MoveToNextRowOrFail()
 {
     if (!(m_currentPage && m_currentPage->MoveToNextRow()))
     {
+        // The rows of the texts written ahead go with their page.
+        for (std::unique_ptr<VDoubleTextsAhead>& texts : m_textsAhead)
+        {
+            if (texts)
+            {
+                texts->DropTexts();
+            }
+        }
         ThrowPageFailure();
         // The first page's cache may be recycled below: its parse is over first.
         EndFirstPageParse();
@@ -830,6 +841,7 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
                                          SqlRunCell& out_cell) const
 {
     out_cell.m_alone = false;
+    out_cell.m_written = false;
     out_cell.m_text = nullptr;
     if (!in_value)
     {
@@ -959,6 +971,7 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
                                                                             const std::uint64_t* in_words,
                                                                             SqlRunCell& out_cell) {
             out_cell.m_text = nullptr;
+            out_cell.m_written = false;
             if (!in_value)
             {
                 out_cell.m_alone = false;
@@ -1052,6 +1065,22 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
 void VParallelFetcher::SetTextTarget(std::uint16_t in_column, bool in_textOnly)
 {
     m_decoder.SetTextTarget(in_column, in_textOnly);
+    if ((in_column >= m_textsAhead.size()) || (SQL_DOUBLE != m_cellMetadata[in_column].sqlType))
+    {
+        return;
+    }
+    // A column read in other forms too keeps no texts: each read of another form ends the rows
+    // read one after another, and its texts start anew.
+    std::unique_ptr<VDoubleTextsAhead>& texts = m_textsAhead[in_column];
+    if (in_textOnly && !texts)
+    {
+        texts.reset(new VDoubleTextsAhead());
+    }
+    if (texts)
+    {
+        texts->Clear();
+    }
+    m_textsRead[in_column] = in_textOnly ? texts.get() : nullptr;
 }
 
 bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& out_cell)
@@ -1063,8 +1092,63 @@ bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& 
     const std::uint64_t* words = nullptr;
     const std::optional<std::string_view> value =
         VRestResponseCache::GetCellData(m_currentPage->GetCurrentRow(), in_column, words);
+    VDoubleTextsAhead* const texts = m_textsRead[in_column];
+    if ((nullptr == texts) || texts->IsOneByOne(m_rowCount))
+    {
+        SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], value, words, out_cell);
+        return true;
+    }
+    // A double's cell is its one word.
+    std::int32_t length = 0;
+    const char* const text = texts->Find(m_rowCount, length);
+    if ((nullptr != text) && value && (nullptr != words))
+    {
+        // The cells the next write reads, one for each read: asked for all at once, they would
+        // wait on one another.
+        m_currentPage->PrefetchCellAhead(in_column, VDoubleTextsAhead::BLOCK);
+        out_cell.m_alone = false;
+        out_cell.m_written = true;
+        out_cell.m_value = words;
+        out_cell.m_length = 8;
+        out_cell.m_text = text;
+        out_cell.m_textLength = length;
+        return true;
+    }
     SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], value, words, out_cell);
+    if ((nullptr != out_cell.m_value) && !out_cell.m_alone && texts->IsToWrite(m_rowCount))
+    {
+        WriteTextsAhead(in_column, *texts, out_cell);
+    }
     return true;
+}
+
+void VParallelFetcher::WriteTextsAhead(std::uint16_t in_column, VDoubleTextsAhead& io_texts, SqlRunCell& io_cell)
+{
+    VRestResponseCache::RowRun rows;
+    const std::uint32_t count = m_currentPage->ViewRowsFromCurrent(VDoubleTextsAhead::BLOCK, rows);
+    if ((0 == count) || !io_texts.Write(m_rowCount, rows, count, in_column))
+    {
+        return;
+    }
+    std::int32_t length = 0;
+    const char* const text = io_texts.Held(m_rowCount, length);
+    if (nullptr != text)
+    {
+        io_cell.m_text = text;
+        io_cell.m_textLength = length;
+        io_cell.m_written = true;
+    }
+}
+
+void VParallelFetcher::ClearTextsAhead()
+{
+    for (std::unique_ptr<VDoubleTextsAhead>& texts : m_textsAhead)
+    {
+        if (texts)
+        {
+            texts->Clear();
+        }
+    }
 }
 
 bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,

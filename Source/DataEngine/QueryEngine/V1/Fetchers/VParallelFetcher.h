@@ -6,6 +6,7 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VCellInParts.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VDoubleTextsAhead.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
@@ -118,6 +119,12 @@ private:
                     const std::optional<std::string_view>& in_value,
                     const std::uint64_t* in_words,
                     Support::SqlRunCell& out_cell) const;
+    // Writes the texts of a column read only as text ahead from the current row, and gives its
+    // cell (set out with a value) the one of its own, unless the column's rows are to be read one
+    // by one.
+    void WriteTextsAhead(std::uint16_t in_column, VDoubleTextsAhead& io_texts, Support::SqlRunCell& io_cell);
+    // Drops the texts written ahead (the rows they are of are gone) and the reads counted.
+    void ClearTextsAhead();
     // Sets out the column's cells of in_rows block rows from in_row, each by
     // in_setOut(text, words, cell) as GetCellData gives them, the runs walked once.
     template <typename SetOut>
@@ -211,6 +218,11 @@ private:
     const std::vector<_CVCellMetadata>& m_cellMetadata;
     // Each column's RoadOf, taken once.
     std::vector<CellRoad> m_cellRoads;
+    // For each FLOAT64 column once read only as text (null for the others), the texts of its
+    // cells written ahead for the current cell's reads; the same where it is read only as text
+    // now, null elsewhere.
+    std::vector<std::unique_ptr<VDoubleTextsAhead>> m_textsAhead;
+    std::vector<VDoubleTextsAhead*> m_textsRead;
     const VantuSettings& m_settings;
     // The request values, kept here because every task refers to them.
     std::string m_projectId;
