@@ -1138,8 +1138,9 @@ struct OneCellReads
 
     ~OneCellReads() { m_fetcher->StopFetching(); }
 
-    // The outcome of the current row's cell into a target: NULL, alone (the road of a single cell
-    // takes it), or the bytes written and their length; whether the fetcher wrote the text.
+    // The outcome of the current row's cell into a target: NULL, or the bytes of the value set out
+    // and then alone (the road of a single cell takes it) or the bytes written and their length;
+    // whether the fetcher wrote the text.
     std::string Read(const Target& in_target, bool& out_written)
     {
         SqlCData target(m_cFactory, in_target.m_cType);
@@ -1162,6 +1163,8 @@ struct OneCellReads
         {
             return "NULL";
         }
+        // The value set out beside the text, as its bytes.
+        const std::string value(static_cast<const char*>(cell.m_value), static_cast<std::size_t>(cell.m_length));
         cell.m_target = buffer.data();
         if (!converter->ConvertRun(*target.GetMetadata(), &cell, 1))
         {
@@ -1169,9 +1172,9 @@ struct OneCellReads
         }
         if (cell.m_alone)
         {
-            return "alone";
+            return value + " alone";
         }
-        return std::to_string(cell.m_produced) + " " +
+        return value + " " + std::to_string(cell.m_produced) + " " +
                std::string(reinterpret_cast<const char*>(buffer.data()), buffer.size());
     }
 
@@ -1277,7 +1280,7 @@ TEST_F(PagingCellValues, DoublesReadAsTextOneAfterAnotherGiveTheirOwnTexts)
             if ((SQL_C_CHAR == target.m_cType) && (64 == target.m_capacity) && (0 != row % 13) &&
                 (5 != row % 37))
             {
-                const std::string text = got.substr(got.find(' ') + 1).c_str();
+                const std::string text = got.substr(got.find(' ', sizeof(double) + 1) + 1).c_str();
                 EXPECT_EQ(values[row], std::strtod(text.c_str(), nullptr)) << texts << " row " << row << " " << text;
             }
         }

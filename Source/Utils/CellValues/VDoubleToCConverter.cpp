@@ -355,25 +355,49 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
 
 bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCell* io_cells, std::uint32_t in_count)
 {
+    // A single cell whose text the reader wrote ahead takes none of the runs' set-up; most often
+    // its text fits a narrow room and is copied here.
+    if ((1 == in_count) && io_cells[0].m_written)
+    {
+        SqlRunCell& cell = io_cells[0];
+        if ((TDW_C_CHAR == in_target.GetTDWType()) && !cell.m_alone && (nullptr != cell.m_value) &&
+            (nullptr != cell.m_target) && (cell.m_textLength < in_target.GetCapacity()))
+        {
+            Orvex::CopyShort(cell.m_target, cell.m_text, static_cast<std::size_t>(cell.m_textLength) + 1);
+            cell.m_produced = cell.m_textLength;
+            return true;
+        }
+        return PlaceWritten(in_target, cell);
+    }
+    return ConvertCells(in_target, io_cells, in_count);
+}
+
+bool VDoubleToCConverter::PlaceWritten(const SqlCTypeMetadata& in_target, SqlRunCell& io_cell)
+{
     const TDWType type = in_target.GetTDWType();
     if ((TDW_C_CHAR != type) && (TDW_C_WCHAR != type))
     {
         return false;
     }
-    if ((1 == in_count) && io_cells[0].m_written)
+    // The reader's text is the one these forms write: placed as it is; a cell that posts an
+    // outcome goes alone.
+    if (io_cell.m_alone || (nullptr == io_cell.m_value))
     {
-        // The reader's text is the one these forms write (written ahead): placed as it is; a
-        // cell that posts an outcome goes alone.
-        SqlRunCell& cell = io_cells[0];
-        if (cell.m_alone || (nullptr == cell.m_value))
-        {
-            return true;
-        }
-        SQLLEN produced = 0;
-        cell.m_alone = (nullptr == cell.m_target) ||
-            (WRITTEN != PlaceText(cell.m_text, cell.m_textLength, in_target, cell.m_target, produced));
-        cell.m_produced = static_cast<std::int32_t>(produced);
         return true;
+    }
+    SQLLEN produced = 0;
+    io_cell.m_alone = (nullptr == io_cell.m_target) ||
+        (WRITTEN != PlaceText(io_cell.m_text, io_cell.m_textLength, in_target, io_cell.m_target, produced));
+    io_cell.m_produced = static_cast<std::int32_t>(produced);
+    return true;
+}
+
+bool VDoubleToCConverter::ConvertCells(const SqlCTypeMetadata& in_target, SqlRunCell* io_cells, std::uint32_t in_count)
+{
+    const TDWType type = in_target.GetTDWType();
+    if ((TDW_C_CHAR != type) && (TDW_C_WCHAR != type))
+    {
+        return false;
     }
     char local[NumberConverter::FLOAT_BUFFER_LENGTH];
     // Rooms that hold any text the formatter writes take it in place, as WriteValue writes it.

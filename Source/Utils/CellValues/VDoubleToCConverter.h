@@ -81,6 +81,15 @@ private:
     template <bool TRY_TEXT>
     static std::int32_t WriteText(double in_value, std::string_view in_serviceText, char* out_text, TextTally& io_tally);
 
+    // ConvertRun for a single cell whose m_written text is placed as it is, where its copy into a
+    // narrow room that holds the text does not take it (a wide target, a room too narrow).
+    __attribute__((noinline)) bool PlaceWritten(const Support::SqlCTypeMetadata& in_target,
+        Support::SqlRunCell& io_cell);
+    // ConvertRun for the other cells, out of line: its rooms for a run's block are set up only
+    // for them.
+    __attribute__((noinline)) bool ConvertCells(const Support::SqlCTypeMetadata& in_target,
+        Support::SqlRunCell* io_cells, std::uint32_t in_count);
+
     // A text of in_length characters (terminated) into a target of the description, as
     // WriteValue places the text it writes: the bytes produced unless it is refused.
     static Outcome PlaceText(const char* in_text,

@@ -59,6 +59,7 @@ bool VDoubleTextsAhead::Write(std::int64_t in_row, const VRestResponseCache::Row
     for (std::uint32_t i = 0; i < gathered; ++i)
     {
         m_lengths[rows[i]] = lengths[i];
+        m_values[rows[i]] = values[i];
     }
     m_count = count;
     m_lastRow = in_row + count - 1;

@@ -6,6 +6,7 @@
 
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "Source/Utils/CellValues/VDoubleToCConverter.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,43 +28,38 @@ public:
     static constexpr std::uint32_t SAMPLE = 16;
     static constexpr std::uint32_t TOLD_ROWS = 4096;
 
-    // Whether row in_row is of those read one by one after a look at the texts (no reads are
-    // noted then).
-    bool IsOneByOne(std::int64_t in_row) const { return in_row < m_oneByOneUntil; }
+    // The first row after those read one by one after a look at the texts (no reads are noted
+    // for those).
+    std::int64_t GetOneByOneUntil() const { return m_oneByOneUntil; }
 
-    // Notes a read of the cell of row in_row (the result's row number): its text written ahead
-    // and its length, or null when none is held for the row. The rows written count as read one
-    // after another up to the last of them.
-    const char* Find(std::int64_t in_row, std::int32_t& out_length)
-    {
-        if (static_cast<std::uint64_t>(in_row - m_first) < m_count)
-        {
-            return Held(in_row, out_length);
-        }
-        NoteRead(in_row);
-        return nullptr;
-    }
-
-    // Notes a read of the cell of row in_row that takes no text (a NULL's, say).
+    // Notes a read of the cell of row in_row, which holds no text.
     void NoteRead(std::int64_t in_row)
     {
         m_onward = (in_row == m_lastRow + 1) ? m_onward + 1 : 1;
         m_lastRow = in_row;
     }
 
-    // The text written ahead of row in_row's cell and its length, or null; notes no read.
-    const char* Held(std::int64_t in_row, std::int32_t& out_length) const
+    // Sets out row in_row's cell (the result's row number) with the text written ahead of it, the
+    // double it was written from beside it, where one is held; false, the cell untouched, where
+    // none is. Notes no read: the rows written count as read one after another up to the last of
+    // them.
+    bool SetOutHeld(std::int64_t in_row, Support::SqlRunCell& out_cell) const
     {
         const std::uint64_t at = static_cast<std::uint64_t>(in_row - m_first);
         if ((at >= m_count) || (m_lengths[at] < 0))
         {
-            return nullptr;
+            return false;
         }
-        out_length = m_lengths[at];
-        return m_texts.get() + at * VDoubleToCConverter::TEXT_ROOM;
+        out_cell.m_alone = false;
+        out_cell.m_written = true;
+        out_cell.m_value = &m_values[at];
+        out_cell.m_length = sizeof(double);
+        out_cell.m_text = m_texts.get() + at * VDoubleToCConverter::TEXT_ROOM;
+        out_cell.m_textLength = m_lengths[at];
+        return true;
     }
 
-    // Whether texts are to be written from row in_row, which Find found none for: it is not of the
+    // Whether texts are to be written from row in_row, which holds none: it is not of the
     // rows written, the last reads were of rows one after another, and no look at the texts
     // before has the rows up to it read one by one.
     bool IsToWrite(std::int64_t in_row) const
@@ -100,6 +96,8 @@ private:
     // none).
     std::unique_ptr<char[]> m_texts;
     std::int32_t m_lengths[BLOCK];
+    // Each held text's value.
+    double m_values[BLOCK];
 };
 
 } // namespace V1

@@ -176,10 +176,9 @@ VParallelFetcher::VParallelFetcher(ILogger* in_logger,
     m_cellRoads.reserve(in_cellMetadata.size());
     for (const _CVCellMetadata& cell : in_cellMetadata)
     {
-        m_cellRoads.push_back(RoadOf(cell));
+        m_cellRoads.push_back(ColumnRoad{RoadOf(cell), nullptr, 0});
     }
     m_textsAhead.resize(in_cellMetadata.size());
-    m_textsRead.resize(in_cellMetadata.size(), nullptr);
     m_functor.SetFetcher(this);
     Start();
 }
@@ -919,7 +918,7 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     // A cell's text (none for NULL), as GetCellData gives it beside its words.
     using CellText = std::optional<std::string_view>;
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
-    const CellRoad road = m_cellRoads[in_column];
+    const CellRoad road = m_cellRoads[in_column].m_road;
     if (CELL_NONE == road)
     {
         return false;
@@ -1080,44 +1079,57 @@ void VParallelFetcher::SetTextTarget(std::uint16_t in_column, bool in_textOnly)
     {
         texts->Clear();
     }
-    m_textsRead[in_column] = in_textOnly ? texts.get() : nullptr;
+    m_cellRoads[in_column].m_texts = in_textOnly ? texts.get() : nullptr;
+    m_cellRoads[in_column].m_textsFrom = 0;
 }
 
 bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& out_cell)
 {
-    if (!m_currentPage || (in_column >= m_cellRoads.size()) || (CELL_NONE == m_cellRoads[in_column]))
+    if (!m_currentPage || (in_column >= m_cellRoads.size()))
     {
         return false;
     }
+    const ColumnRoad& road = m_cellRoads[in_column];
+    if ((nullptr != road.m_texts) && (m_rowCount >= road.m_textsFrom))
+    {
+        return RetrieveTextCell(in_column, *road.m_texts, out_cell);
+    }
+    return (CELL_NONE != road.m_road) && RetrievePageCell(in_column, road.m_road, out_cell);
+}
+
+bool VParallelFetcher::RetrievePageCell(std::uint16_t in_column, CellRoad in_road, SqlRunCell& out_cell)
+{
     const std::uint64_t* words = nullptr;
     const std::optional<std::string_view> value =
         VRestResponseCache::GetCellData(m_currentPage->GetCurrentRow(), in_column, words);
-    VDoubleTextsAhead* const texts = m_textsRead[in_column];
-    if ((nullptr == texts) || texts->IsOneByOne(m_rowCount))
-    {
-        SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], value, words, out_cell);
-        return true;
-    }
-    // A double's cell is its one word.
-    std::int32_t length = 0;
-    const char* const text = texts->Find(m_rowCount, length);
-    if ((nullptr != text) && value && (nullptr != words))
+    SetOutCell(m_cellMetadata[in_column], in_road, value, words, out_cell);
+    return true;
+}
+
+bool VParallelFetcher::RetrieveTextCell(std::uint16_t in_column, VDoubleTextsAhead& io_texts, SqlRunCell& out_cell)
+{
+    // A row whose text is held has a value: its cell on the page is not read.
+    if (io_texts.SetOutHeld(m_rowCount, out_cell))
     {
         // The cells the next write reads, one for each read: asked for all at once, they would
         // wait on one another.
         m_currentPage->PrefetchCellAhead(in_column, VDoubleTextsAhead::BLOCK);
-        out_cell.m_alone = false;
-        out_cell.m_written = true;
-        out_cell.m_value = words;
-        out_cell.m_length = 8;
-        out_cell.m_text = text;
-        out_cell.m_textLength = length;
         return true;
     }
-    SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], value, words, out_cell);
-    if ((nullptr != out_cell.m_value) && !out_cell.m_alone && texts->IsToWrite(m_rowCount))
+    return RetrieveTextCellOfPage(in_column, io_texts, out_cell);
+}
+
+bool VParallelFetcher::RetrieveTextCellOfPage(std::uint16_t in_column, VDoubleTextsAhead& io_texts,
+                                              SqlRunCell& out_cell)
+{
+    const std::uint64_t* words = nullptr;
+    const std::optional<std::string_view> value =
+        VRestResponseCache::GetCellData(m_currentPage->GetCurrentRow(), in_column, words);
+    SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column].m_road, value, words, out_cell);
+    io_texts.NoteRead(m_rowCount);
+    if ((nullptr != out_cell.m_value) && !out_cell.m_alone && io_texts.IsToWrite(m_rowCount))
     {
-        WriteTextsAhead(in_column, *texts, out_cell);
+        WriteTextsAhead(in_column, io_texts, out_cell);
     }
     return true;
 }
@@ -1126,17 +1138,17 @@ void VParallelFetcher::WriteTextsAhead(std::uint16_t in_column, VDoubleTextsAhea
 {
     VRestResponseCache::RowRun rows;
     const std::uint32_t count = m_currentPage->ViewRowsFromCurrent(VDoubleTextsAhead::BLOCK, rows);
-    if ((0 == count) || !io_texts.Write(m_rowCount, rows, count, in_column))
+    if (0 == count)
     {
         return;
     }
-    std::int32_t length = 0;
-    const char* const text = io_texts.Held(m_rowCount, length);
-    if (nullptr != text)
+    if (io_texts.Write(m_rowCount, rows, count, in_column))
     {
-        io_cell.m_text = text;
-        io_cell.m_textLength = length;
-        io_cell.m_written = true;
+        io_texts.SetOutHeld(m_rowCount, io_cell);
+    }
+    else
+    {
+        m_cellRoads[in_column].m_textsFrom = io_texts.GetOneByOneUntil();
     }
 }
 
@@ -1148,6 +1160,10 @@ void VParallelFetcher::ClearTextsAhead()
         {
             texts->Clear();
         }
+    }
+    for (ColumnRoad& road : m_cellRoads)
+    {
+        road.m_textsFrom = 0;
     }
 }
 
