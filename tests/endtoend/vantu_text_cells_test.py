@@ -7,8 +7,8 @@ narrow and wide, with the columns bound anew between rowsets; a BIGINT, a double
 timestamp and a date bound in turn as text and as SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_NUMERIC,
 SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE, over small pages and over pages parsed in several
 batches; SQLGetData row by row with the C type and the buffer length changed from row to row, and
-its outcomes after calls that read a value whole or posted a record; columns got as text, then bound as their native types; and a second thread that cancels a fetch in
-progress.
+its outcomes after calls that read a value whole or posted a record; columns got as text, then bound as their native types; a second thread that cancels a fetch in
+progress; and a double column got as text row after row beside the same rows got as wide text.
 
     vantu_text_cells_test.py <driver library> <messages folder>
 """
@@ -447,8 +447,118 @@ def cancel(run):
         odbc.close()
 
 
+AHEAD_TABLE = "ds1.doubles_ahead"
+AHEAD_ROWS = 1200
+AHEAD_PAGE = 250
+AHEAD_EDGES = [0.0, -0.0, 1.7976931348623157e308, 5e-324, -2.2250738585072014e-308, float("nan"), float("inf"),
+               float("-inf"), 1e15, 1.2345678901234568e17, 0.1, -1.5, 123456.0]
+
+
+def ahead_value(row, draw):
+    """Row's double: NULL every 11th row, an edge every 37th, else of a decimal exponent from -33 to 30
+    and of 1 to 17 digits (the stand-in's shortest texts are seldom the driver's 17 digits)."""
+    if row % 11 == 3:
+        return None
+    if row % 37 == 5:
+        return AHEAD_EDGES[(row // 37) % len(AHEAD_EDGES)]
+    return float("%.*g" % (draw.randint(1, 17), (draw.random() - 0.5) * 10.0 ** draw.randint(-32, 31)))
+
+
+def same_double(text, value):
+    """Whether a text reads back as the value (NaN as NaN; a zero's text has no sign)."""
+    try:
+        read = float(text)
+    except ValueError:
+        return False
+    return (read != read and value != value) or struct.pack("<d", read) == struct.pack("<d", value or 0.0)
+
+
+def raw_get(odbc, c_type, size):
+    """One SQLGetData of column 2: (return code, SQLSTATEs, indicator, the bytes before the terminator)."""
+    buffer = ctypes.create_string_buffer(max(size, 1))
+    length = v.SQLLEN(-99)
+    rc = odbc.dm.lib.SQLGetData(odbc.statement.h, 2, c_type, buffer, size, ctypes.byref(length))
+    states = [r[0] for r in odbc.dm.diag(v.SQL_HANDLE_STMT, odbc.statement.h)] if rc != v.SQL_SUCCESS else []
+    unit = 2 if c_type == v.SQL_C_WCHAR else 1
+    text = b""
+    if rc in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO) and length.value >= 0:
+        text = buffer.raw[:max(0, min(length.value, size - unit))]
+    return rc, states, length.value, text
+
+
+def doubles_got_as_text(run):
+    """A double column got as SQL_C_CHAR row after row over pages of 250 rows (the driver writes the
+    texts of the next rows ahead), beside the same rows got as wide text, which it never writes ahead:
+    into buffers that hold the text, that just hold it, one byte short, and much too short (01S07 or
+    22003 as the wide text gets them, in the same characters and length), got again after the first
+    read (SQL_NO_DATA), NULLs, NaN, the infinities, zeros and the extremes, now and then rows got as
+    SQL_C_DOUBLE or not got at all; then the statement run again in the reverse order, whose rows of
+    the same numbers hold other values. Each text read back is the stand-in's value."""
+    import random
+    draw = random.Random(11)
+    values = [ahead_value(row, draw) for row in range(AHEAD_ROWS)]
+    fields = [v.field("rid", "INTEGER", "REQUIRED"), v.field("f", "FLOAT")]
+    cells = [[r, None if x is None else ("NaN" if x != x else "Infinity" if x == float("inf") else "-Infinity"
+                                         if x == float("-inf") else x)] for r, x in enumerate(values)]
+    run.admin("/tables/make", {"table": AHEAD_TABLE, "fields": fields, "rows": cells})
+    keys = dict(RowsFetchedPerBlock=AHEAD_PAGE, **v.PAGE_ROAD)
+    text, whole_wide, wide = (v.Odbc(v.connection_string(run, DSN, **keys)) for _ in range(3))
+    try:
+        select = "SELECT rid, f FROM %s ORDER BY rid" % AHEAD_TABLE
+        for odbc in (text, whole_wide, wide):
+            odbc.execute(select)
+        row, good = 0, True
+        while good and text.fetch():
+            check(whole_wide.fetch() and wide.fetch(), "row %d: the wide reads ended early" % row)
+            want = values[row]
+            rc, _, length, whole = raw_get(whole_wide, v.SQL_C_WCHAR, 128)
+            whole = whole.decode("utf-16-le")
+            if want is None:
+                good = check(length == v.SQL_NULL_DATA, "row %d: NULL as wide text: %d" % (row, length))
+            else:
+                good = check(rc == v.SQL_SUCCESS and same_double(whole, want),
+                             "row %d: %r as wide text %r (%d)" % (row, want, whole, rc))
+            if row % 97 in (50, 51):
+                got = text.get(2, v.SQL_C_DOUBLE)
+                good = good and check((got is None and want is None) or (want is not None and
+                                      same_double(repr(got), want)), "row %d: %r as a double: %r" % (row, want, got))
+            elif row % 89 != 20:
+                # Of one length 16 rows in turn: the driver's converter is made anew for another.
+                size = [64, len(whole) + 1, 64, len(whole), 8, 25, len(whole) - 3, 2][row // 16 % 8]
+                size = max(size, 1)
+                got = raw_get(text, v.SQL_C_CHAR, size)
+                ref = raw_get(wide, v.SQL_C_WCHAR, 2 * size)
+                ref = (ref[0], ref[1], ref[2] // 2 if ref[2] > 0 else ref[2], ref[3].decode("utf-16-le").encode())
+                good = good and check(got == ref, "row %d: %r into %d bytes: %r, as wide text %r" %
+                                      (row, want, size, got, ref))
+                if got[0] == v.SQL_SUCCESS and size == 64 and want is not None:
+                    good = good and check(got[3].decode() == whole, "row %d: %r, as wide text %r" % (row, got, whole))
+                if row % 7 == 2:
+                    again = (raw_get(text, v.SQL_C_CHAR, 64)[0], raw_get(wide, v.SQL_C_WCHAR, 128)[0])
+                    good = good and check(again[0] == again[1] and (got[0] != v.SQL_SUCCESS or
+                                                                    again[0] == v.SQL_NO_DATA),
+                                          "row %d: got again after %r: %r" % (row, got, again))
+            row += 1
+        check(row == AHEAD_ROWS, "doubles got as text: %d rows" % row)
+        text.close_cursor()
+        text.execute("SELECT rid, f FROM %s ORDER BY rid DESC" % AHEAD_TABLE)
+        row = 0
+        while good and text.fetch():
+            want = values[AHEAD_ROWS - 1 - row]
+            got = text.get(2, v.SQL_C_CHAR)
+            good = check((got is None and want is None) or (want is not None and got is not None and
+                                                            same_double(got.decode(), want)),
+                         "run again: row %d: %r, drawn %r" % (row, got, want))
+            row += 1
+        check(not good or row == AHEAD_ROWS, "run again: %d rows" % row)
+    finally:
+        for odbc in (text, whole_wide, wide):
+            odbc.close()
+
+
 def main():
-    v.main([row_arrays, rebound, rebound_within_pages, get_data, get_data_outcomes, got_then_bound, cancel], check,
+    v.main([row_arrays, rebound, rebound_within_pages, get_data, get_data_outcomes, got_then_bound, cancel,
+            doubles_got_as_text], check,
            failures, DSN, driver_keys={"MaxThreads": 4})
 
 

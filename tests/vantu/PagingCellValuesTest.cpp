@@ -29,8 +29,13 @@
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Source/Utils/CellValues/VCellTextDecoder.h"
 #include "Source/Utils/CellValues/VNestedValueRenderer.h"
+#include "Source/Utils/Factories/VSqlConverterFactory.h"
 #include "Source/Utils/Factories/VSqlDataFactory.h"
 #include "Source/Utils/VDoubleSqlData.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ISqlToCConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "testdatastore/RecordingWarningListener.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>
@@ -38,6 +43,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -1102,6 +1108,193 @@ TEST_F(PagingCellValues, RowBlocksSetOutCellsAsTheCurrentRowDoes)
                     << c.m_type << " row " << (block.first + i) << " of a block from row " << block.first;
             }
             fetcher.StopFetching();
+        }
+    }
+}
+
+namespace {
+
+// One FLOAT64 column read row by row through the whole-cell road: the fetcher's set-out of the
+// current cell, then one converter for one cell into a buffer of the row's target.
+struct OneCellReads
+{
+    struct Target
+    {
+        std::int16_t m_cType;
+        SQLLEN m_capacity;
+    };
+
+    OneCellReads(const std::string& in_page, bool in_textOnly) : m_first(SQL_DOUBLE, "FLOAT64")
+    {
+        m_first.m_context->m_firstPage = in_page;
+        m_fetcher.reset(new VParallelFetcher(nullptr, nullptr, m_first.m_settings, *m_first.m_context, m_first.m_cells));
+        if (in_textOnly)
+        {
+            m_fetcher->SetTextTarget(0, true);
+        }
+        m_type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(SQL_DOUBLE);
+        m_data = m_dataFactory.CreateNewSqlData(*m_type);
+    }
+
+    ~OneCellReads() { m_fetcher->StopFetching(); }
+
+    // The outcome of the current row's cell into a target: NULL, or the bytes of the value set out
+    // and then alone (the road of a single cell takes it) or the bytes written and their length;
+    // whether the fetcher wrote the text.
+    std::string Read(const Target& in_target, bool& out_written)
+    {
+        SqlCData target(m_cFactory, in_target.m_cType);
+        target.GetMetadata()->SetOctetLength(in_target.m_capacity);
+        if (SQL_C_WCHAR == in_target.m_cType)
+        {
+            target.GetMetadata()->SetEncoding(ENC_UTF16_LE);
+        }
+        std::vector<unsigned char> buffer(static_cast<std::size_t>(in_target.m_capacity) + 8, 0xEE);
+        OrvexTest::RecordingWarningListener listener;
+        AutoPtr<ISqlToCConverter> converter = m_converters.CreateNewSqlToCConverter(*m_data, target, &listener);
+        SqlRunCell cell{};
+        out_written = false;
+        if (!m_fetcher->RetrieveCurrentCell(0, cell))
+        {
+            return "not set out";
+        }
+        out_written = cell.m_written;
+        if (nullptr == cell.m_value)
+        {
+            return "NULL";
+        }
+        // The value set out beside the text, as its bytes.
+        const std::string value(static_cast<const char*>(cell.m_value), static_cast<std::size_t>(cell.m_length));
+        cell.m_target = buffer.data();
+        if (!converter->ConvertRun(*target.GetMetadata(), &cell, 1))
+        {
+            return "no runs";
+        }
+        if (cell.m_alone)
+        {
+            return value + " alone";
+        }
+        return value + " " + std::to_string(cell.m_produced) + " " +
+               std::string(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+    }
+
+    // The current row's value as the column's SQL data holds it, as a read in another form takes it.
+    std::string ReadValue()
+    {
+        m_data->SetNull(false);
+        try
+        {
+            m_fetcher->RetrieveDataFromCell(0, m_data.Get(), 0, Orvex::DSI::DSITypeUtilities::RETRIEVE_ALL_DATA);
+        }
+        catch (const ErrorException&)
+        {
+            return "error";
+        }
+        return ValueText(SQL_DOUBLE, *m_data);
+    }
+
+    FirstPage m_first;
+    std::unique_ptr<VParallelFetcher> m_fetcher;
+    SqlCTypeMetadataFactory m_cFactory;
+    Orvex::Vantu::VSqlDataFactory m_dataFactory{nullptr};
+    Orvex::Vantu::VSqlConverterFactory m_converters{nullptr};
+    AutoPtr<SqlTypeMetadata> m_type;
+    AutoPtr<SqlData> m_data;
+};
+
+} // namespace
+
+// A FLOAT64 column read as text one row after another gives, cell by cell, what the same column
+// gives where it is not told it is read only as text: the converter's text of each value, whether
+// the service sends its shortest texts (whose texts the fetcher writes ahead), the formatter's own
+// 17 digits (whose cells it leaves to the converter) or both in turn; NULLs; NaN, the infinities,
+// zeros and the extremes; a text without a value and buffers that cut the text or refuse it alone
+// (the road of a single cell posts their outcomes); wide text; and rows read now and then in
+// another form, which end the rows read one after another. Every text read back is its value.
+TEST_F(PagingCellValues, DoublesReadAsTextOneAfterAnotherGiveTheirOwnTexts)
+{
+    const std::uint32_t ROWS = 700;
+    const OneCellReads::Target targets[] = {{SQL_C_CHAR, 64}, {SQL_C_CHAR, 25}, {SQL_C_WCHAR, 128},
+                                            {SQL_C_CHAR, 8},  {SQL_C_CHAR, 18}, {SQL_C_WCHAR, 14}};
+    const char* const specials[] = {"NaN", "Infinity", "-Infinity", "12x", "0", "-0", "1e300",
+                                    "-2.2250738585072014e-308", "4.9e-324", "1.7976931348623157e308"};
+    for (const char* texts : {"shortest", "17 digits", "both"})
+    {
+        std::string page = "{\"rows\":[";
+        std::vector<double> values(ROWS, 0.0);
+        std::uint64_t h = 0x9E3779B97F4A7C15ULL;
+        for (std::uint32_t row = 0; row < ROWS; ++row)
+        {
+            h = h * 6364136223846793005ULL + 1442695040888963407ULL;
+            // Of 64 decimal exponents; the formatter's texts of values below 5e9, whose texts it
+            // tells.
+            const int exponent = (std::string("17 digits") == texts) ? 10 : static_cast<int>((h >> 3) & 63) - 32;
+            const double value =
+                (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) * std::pow(10.0, exponent);
+            values[row] = value;
+            char text[64];
+            const bool shortest = (std::string("shortest") == texts) ||
+                                  ((std::string("both") == texts) && (0 == (row / 40) % 2));
+            if (shortest)
+            {
+                *std::to_chars(text, text + sizeof(text) - 1, value).ptr = 0;
+            }
+            else
+            {
+                std::snprintf(text, sizeof(text), "%.17g", value);
+            }
+            std::string cell = std::string("\"") + text + "\"";
+            if (0 == row % 13)
+            {
+                cell = "null";
+            }
+            else if (5 == row % 37)
+            {
+                cell = std::string("\"") + specials[(row / 37) % (sizeof(specials) / sizeof(specials[0]))] + "\"";
+            }
+            page += std::string((page.back() == '[') ? "" : ",") + "{\"f\":[{\"v\":" + cell + "}]}";
+        }
+        page += "]}";
+        OneCellReads plain(page, false);
+        OneCellReads ahead(page, true);
+        std::uint32_t row = 0;
+        std::uint32_t written = 0;
+        for (; plain.m_fetcher->MoveToNextRow(); ++row)
+        {
+            ASSERT_TRUE(ahead.m_fetcher->MoveToNextRow()) << texts << " row " << row;
+            if (50 == row % 97)
+            {
+                ahead.m_fetcher->SetTextTarget(0, false);
+                EXPECT_EQ(plain.ReadValue(), ahead.ReadValue()) << texts << " row " << row;
+                ahead.m_fetcher->SetTextTarget(0, true);
+                continue;
+            }
+            const OneCellReads::Target& target = targets[(row / 3) % (sizeof(targets) / sizeof(targets[0]))];
+            bool plainWritten = false;
+            bool aheadWritten = false;
+            const std::string want = plain.Read(target, plainWritten);
+            const std::string got = ahead.Read(target, aheadWritten);
+            EXPECT_FALSE(plainWritten) << texts << " row " << row;
+            written += aheadWritten ? 1 : 0;
+            ASSERT_EQ(want, got) << texts << " row " << row << " into " << target.m_capacity << " bytes";
+            if ((SQL_C_CHAR == target.m_cType) && (64 == target.m_capacity) && (0 != row % 13) &&
+                (5 != row % 37))
+            {
+                const std::string text = got.substr(got.find(' ', sizeof(double) + 1) + 1).c_str();
+                EXPECT_EQ(values[row], std::strtod(text.c_str(), nullptr)) << texts << " row " << row << " " << text;
+            }
+        }
+        EXPECT_FALSE(ahead.m_fetcher->MoveToNextRow()) << texts;
+        EXPECT_EQ(ROWS, row) << texts;
+        // The texts are written ahead where the service's are not the formatter's, which the
+        // converter takes as they are.
+        if (std::string("17 digits") == texts)
+        {
+            EXPECT_EQ(0u, written) << texts;
+        }
+        else
+        {
+            EXPECT_LT(ROWS / 3, written) << texts;
         }
     }
 }

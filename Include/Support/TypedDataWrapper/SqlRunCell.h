@@ -17,6 +17,11 @@ struct SqlRunCell
     // conversion posts an outcome or that it does not convert: such a cell is read and converted
     // alone, as every cell is without runs.
     bool m_alone;
+    // Set by a reader beside a double whose m_text it gives as the text the double's character
+    // forms write (written ahead, NaN and the infinities as those forms write them), not the text
+    // the double was read from: a converter to those forms then writes that text as it is. False
+    // in every other cell.
+    bool m_written;
     // The target (null for a length-only conversion), and the length the conversion produced.
     unsigned char* m_target;
     std::int32_t m_produced;

@@ -138,60 +138,43 @@ __attribute__((always_inline)) inline std::int32_t VDoubleToCConverter::WriteTex
         NumberConverter::ConvertDouble64ToCharArray(in_value, out_text, NumberConverter::FLOAT_BUFFER_LENGTH));
 }
 
-template <bool TRY_TEXT>
-__attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCConverter::WriteValue(double in_value,
-    std::string_view in_serviceText,
+__attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCConverter::PlaceText(const char* in_text,
+    SQLLEN in_length,
     const SqlCTypeMetadata& in_target,
     unsigned char* out_destination,
-    SQLLEN& out_produced,
-    char* io_local,
-    const char*& out_text,
-    TextTally& io_tally)
+    SQLLEN& out_produced)
 {
     const SQLLEN capacity = in_target.GetCapacity();
-    // A narrow room that holds any text the formatter writes gets it in place: a copy would load
-    // the text back at once in wider blocks than the formatter stored it, and wait for the stores.
-    // The formatter writes nothing past the text's terminator.
-    const bool inPlace = (TDW_C_CHAR == in_target.GetTDWType()) && (nullptr != out_destination) &&
-        (capacity >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
-    char* const text = inPlace ? reinterpret_cast<char*>(out_destination) : io_local;
-    out_text = text;
-    const SQLLEN length = WriteText<TRY_TEXT>(in_value, in_serviceText, text, io_tally);
-
     // The characters that must fit whole: those before the point; the whole text where it has no
     // point or has an exponent (cutting "12345" or "1.5e+300" would change its magnitude), NaN and
     // the infinities too. Only a text that does not fit asks, as a room of at least the text's
     // length is past it.
-    const auto wholeWidth = [text, length]() -> SQLLEN {
-        const std::size_t size = static_cast<std::size_t>(length);
-        const void* dot = std::memchr(text, '.', size);
-        if ((nullptr == dot) || (nullptr != std::memchr(text, 'e', size)) || (nullptr != std::memchr(text, 'E', size)))
+    const auto wholeWidth = [in_text, in_length]() -> SQLLEN {
+        const std::size_t size = static_cast<std::size_t>(in_length);
+        const void* dot = std::memchr(in_text, '.', size);
+        if ((nullptr == dot) || (nullptr != std::memchr(in_text, 'e', size)) ||
+            (nullptr != std::memchr(in_text, 'E', size)))
         {
-            return length;
+            return in_length;
         }
-        return static_cast<const char*>(dot) - text;
+        return static_cast<const char*>(dot) - in_text;
     };
     switch (in_target.GetTDWType())
     {
     case TDW_C_CHAR:
     {
-        if (inPlace)
-        {
-            out_produced = length;
-            return WRITTEN;
-        }
         // A capacity without room for the terminator is out of range too: nothing is written.
-        if (capacity <= 0 || (capacity <= length && capacity <= wholeWidth()))
+        if (capacity <= 0 || (capacity <= in_length && capacity <= wholeWidth()))
         {
             return REFUSED;
         }
-        if (length < capacity)
+        if (in_length < capacity)
         {
-            Orvex::CopyShort(out_destination, text, static_cast<std::size_t>(length) + 1);
-            out_produced = length;
+            Orvex::CopyShort(out_destination, in_text, static_cast<std::size_t>(in_length) + 1);
+            out_produced = in_length;
             return WRITTEN;
         }
-        Orvex::CopyShort(out_destination, text, static_cast<std::size_t>(capacity - 1));
+        Orvex::CopyShort(out_destination, in_text, static_cast<std::size_t>(capacity - 1));
         out_destination[capacity - 1] = '\0';
         out_produced = capacity - 1;
         return CUT;
@@ -202,14 +185,15 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
         const SQLLEN width = UnitWidth(encoding);
         const SQLLEN room = (capacity - width) / width;
         // A capacity below one code unit cannot hold the terminator: nothing is written.
-        if (capacity < width || (room < length && room < wholeWidth()))
+        if (capacity < width || (room < in_length && room < wholeWidth()))
         {
             return REFUSED;
         }
         const std::int32_t cap32 = (capacity > INT_MAX) ? INT_MAX : static_cast<std::int32_t>(capacity);
         std::int32_t produced = cap32;
-        const bool cut = room < length;
-        ConvertFromChar(text, static_cast<std::int32_t>(cut ? room : length), out_destination, produced, encoding, true);
+        const bool cut = room < in_length;
+        ConvertFromChar(in_text, static_cast<std::int32_t>(cut ? room : in_length), out_destination, produced, encoding,
+            true);
         out_produced = produced;
         return cut ? CUT : WRITTEN;
     }
@@ -218,6 +202,65 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
             DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
             std::vector<orvex_wstring>{orvex_wstring(std::to_string(static_cast<int>(in_target.GetTDWType())))}));
     }
+}
+
+template <bool TRY_TEXT>
+__attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCConverter::WriteValue(double in_value,
+    std::string_view in_serviceText,
+    const SqlCTypeMetadata& in_target,
+    unsigned char* out_destination,
+    SQLLEN& out_produced,
+    char* io_local,
+    const char*& out_text,
+    TextTally& io_tally)
+{
+    // A narrow room that holds any text the formatter writes gets it in place: a copy would load
+    // the text back at once in wider blocks than the formatter stored it, and wait for the stores.
+    // The formatter writes nothing past the text's terminator.
+    const bool inPlace = (TDW_C_CHAR == in_target.GetTDWType()) && (nullptr != out_destination) &&
+        (in_target.GetCapacity() >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
+    char* const text = inPlace ? reinterpret_cast<char*>(out_destination) : io_local;
+    out_text = text;
+    const SQLLEN length = WriteText<TRY_TEXT>(in_value, in_serviceText, text, io_tally);
+    if (inPlace)
+    {
+        out_produced = length;
+        return WRITTEN;
+    }
+    return PlaceText(text, length, in_target, out_destination, out_produced);
+}
+
+std::uint32_t VDoubleToCConverter::WriteTexts(const double* in_values, std::uint32_t in_count, char* const* out_texts,
+    std::int32_t* out_lengths)
+{
+    static_assert(TEXT_ROOM == NumberConverter::FLOAT_BUFFER_LENGTH, "a text's room is the number converter's");
+    static_assert(sizeof(int) == sizeof(std::int32_t), "the run's lengths are ints");
+    const std::uint32_t run = modp_dtoa17_run(in_values, in_count, out_texts, reinterpret_cast<int*>(out_lengths), 3);
+    for (std::uint32_t i = 0; i < in_count; ++i)
+    {
+        if (out_lengths[i] < 0)
+        {
+            out_lengths[i] = static_cast<std::int32_t>(NumberConverter::ConvertDouble64ToCharArray(
+                in_values[i], out_texts[i], NumberConverter::FLOAT_BUFFER_LENGTH));
+        }
+    }
+    return run;
+}
+
+bool VDoubleToCConverter::TellsMostTexts(const double* in_values, const std::string_view* in_texts,
+    std::uint32_t in_count)
+{
+    char text[NumberConverter::FLOAT_BUFFER_LENGTH];
+    unsigned told = 0;
+    for (std::uint32_t i = 0; i < in_count; ++i)
+    {
+        // A value whose text cannot be told is written either way.
+        if (!in_texts[i].empty() && modp_dtoa17_may_tell(in_values[i]))
+        {
+            modp_dtoa17_told_counted(in_values[i], in_texts[i].data(), in_texts[i].size(), text, 3, &told);
+        }
+    }
+    return (0 != in_count) && (4 * told >= 3 * in_count);
 }
 
 AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCData& io_target)
@@ -311,6 +354,45 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
 }
 
 bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCell* io_cells, std::uint32_t in_count)
+{
+    // A single cell whose text the reader wrote ahead takes none of the runs' set-up; most often
+    // its text fits a narrow room and is copied here.
+    if ((1 == in_count) && io_cells[0].m_written)
+    {
+        SqlRunCell& cell = io_cells[0];
+        if ((TDW_C_CHAR == in_target.GetTDWType()) && !cell.m_alone && (nullptr != cell.m_value) &&
+            (nullptr != cell.m_target) && (cell.m_textLength < in_target.GetCapacity()))
+        {
+            Orvex::CopyShort(cell.m_target, cell.m_text, static_cast<std::size_t>(cell.m_textLength) + 1);
+            cell.m_produced = cell.m_textLength;
+            return true;
+        }
+        return PlaceWritten(in_target, cell);
+    }
+    return ConvertCells(in_target, io_cells, in_count);
+}
+
+bool VDoubleToCConverter::PlaceWritten(const SqlCTypeMetadata& in_target, SqlRunCell& io_cell)
+{
+    const TDWType type = in_target.GetTDWType();
+    if ((TDW_C_CHAR != type) && (TDW_C_WCHAR != type))
+    {
+        return false;
+    }
+    // The reader's text is the one these forms write: placed as it is; a cell that posts an
+    // outcome goes alone.
+    if (io_cell.m_alone || (nullptr == io_cell.m_value))
+    {
+        return true;
+    }
+    SQLLEN produced = 0;
+    io_cell.m_alone = (nullptr == io_cell.m_target) ||
+        (WRITTEN != PlaceText(io_cell.m_text, io_cell.m_textLength, in_target, io_cell.m_target, produced));
+    io_cell.m_produced = static_cast<std::int32_t>(produced);
+    return true;
+}
+
+bool VDoubleToCConverter::ConvertCells(const SqlCTypeMetadata& in_target, SqlRunCell* io_cells, std::uint32_t in_count)
 {
     const TDWType type = in_target.GetTDWType();
     if ((TDW_C_CHAR != type) && (TDW_C_WCHAR != type))

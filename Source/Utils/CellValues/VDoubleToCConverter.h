@@ -32,6 +32,21 @@ public:
     bool ConvertRun(const Support::SqlCTypeMetadata& in_target, Support::SqlRunCell* io_cells,
         std::uint32_t in_count) override;
 
+    // The texts the character forms write for in_count values, each into its room of
+    // TEXT_ROOM bytes (nothing past its terminator) and its length: the lanes' run where the
+    // processor has them, NaN and the infinities from the number converter. How many the run's
+    // own routes wrote (as modp_dtoa17_run gives it).
+    static std::uint32_t WriteTexts(const double* in_values, std::uint32_t in_count, char* const* out_texts,
+        std::int32_t* out_lengths);
+
+    // Whether at least three in four of in_count values' service texts are the text the
+    // character forms write (those the formatter's shortcut takes as they are), as a run's tally
+    // decides for the texts it tries; false for none.
+    static bool TellsMostTexts(const double* in_values, const std::string_view* in_texts, std::uint32_t in_count);
+
+    // The room WriteTexts takes for a text.
+    static constexpr std::uint32_t TEXT_ROOM = 25;
+
     // Writes n characters of the text as code units of the encoding (and a terminator when asked)
     // into at most the capacity given in io_length, which receives the bytes needed. True when the
     // text did not fit.
@@ -65,6 +80,23 @@ private:
     // value) where that is it, counted in io_tally. Its length.
     template <bool TRY_TEXT>
     static std::int32_t WriteText(double in_value, std::string_view in_serviceText, char* out_text, TextTally& io_tally);
+
+    // ConvertRun for a single cell whose m_written text is placed as it is, where its copy into a
+    // narrow room that holds the text does not take it (a wide target, a room too narrow).
+    __attribute__((noinline)) bool PlaceWritten(const Support::SqlCTypeMetadata& in_target,
+        Support::SqlRunCell& io_cell);
+    // ConvertRun for the other cells, out of line: its rooms for a run's block are set up only
+    // for them.
+    __attribute__((noinline)) bool ConvertCells(const Support::SqlCTypeMetadata& in_target,
+        Support::SqlRunCell* io_cells, std::uint32_t in_count);
+
+    // A text of in_length characters (terminated) into a target of the description, as
+    // WriteValue places the text it writes: the bytes produced unless it is refused.
+    static Outcome PlaceText(const char* in_text,
+        SQLLEN in_length,
+        const Support::SqlCTypeMetadata& in_target,
+        unsigned char* out_destination,
+        SQLLEN& out_produced);
 
     // The value's text (as WriteText has it) into a target of the description; the bytes produced
     // unless it is refused. The text is had in out_destination or in io_local (FLOAT_BUFFER_LENGTH

@@ -176,8 +176,9 @@ VParallelFetcher::VParallelFetcher(ILogger* in_logger,
     m_cellRoads.reserve(in_cellMetadata.size());
     for (const _CVCellMetadata& cell : in_cellMetadata)
     {
-        m_cellRoads.push_back(RoadOf(cell));
+        m_cellRoads.push_back(ColumnRoad{RoadOf(cell), nullptr, 0});
     }
+    m_textsAhead.resize(in_cellMetadata.size());
     m_functor.SetFetcher(this);
     Start();
 }
@@ -256,6 +257,7 @@ void VParallelFetcher::Start()
     }
     m_rowCount = 0;
     m_totalRows = 0;
+    ClearTextsAhead();
 }
 
 bool VParallelFetcher::StartFirstPageParts(std::string& io_text,
@@ -612,6 +614,14 @@ bool VParallelFetcher::MoveToNextRowOrFail()
 {
     if (!(m_currentPage && m_currentPage->MoveToNextRow()))
     {
+        // The rows of the texts written ahead go with their page.
+        for (std::unique_ptr<VDoubleTextsAhead>& texts : m_textsAhead)
+        {
+            if (texts)
+            {
+                texts->DropTexts();
+            }
+        }
         ThrowPageFailure();
         // The first page's cache may be recycled below: its parse is over first.
         EndFirstPageParse();
@@ -830,6 +840,7 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
                                          SqlRunCell& out_cell) const
 {
     out_cell.m_alone = false;
+    out_cell.m_written = false;
     out_cell.m_text = nullptr;
     if (!in_value)
     {
@@ -907,7 +918,7 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     // A cell's text (none for NULL), as GetCellData gives it beside its words.
     using CellText = std::optional<std::string_view>;
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
-    const CellRoad road = m_cellRoads[in_column];
+    const CellRoad road = m_cellRoads[in_column].m_road;
     if (CELL_NONE == road)
     {
         return false;
@@ -959,6 +970,7 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
                                                                             const std::uint64_t* in_words,
                                                                             SqlRunCell& out_cell) {
             out_cell.m_text = nullptr;
+            out_cell.m_written = false;
             if (!in_value)
             {
                 out_cell.m_alone = false;
@@ -1052,19 +1064,107 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
 void VParallelFetcher::SetTextTarget(std::uint16_t in_column, bool in_textOnly)
 {
     m_decoder.SetTextTarget(in_column, in_textOnly);
+    if ((in_column >= m_textsAhead.size()) || (SQL_DOUBLE != m_cellMetadata[in_column].sqlType))
+    {
+        return;
+    }
+    // A column read in other forms too keeps no texts: each read of another form ends the rows
+    // read one after another, and its texts start anew.
+    std::unique_ptr<VDoubleTextsAhead>& texts = m_textsAhead[in_column];
+    if (in_textOnly && !texts)
+    {
+        texts.reset(new VDoubleTextsAhead());
+    }
+    if (texts)
+    {
+        texts->Clear();
+    }
+    m_cellRoads[in_column].m_texts = in_textOnly ? texts.get() : nullptr;
+    m_cellRoads[in_column].m_textsFrom = 0;
 }
 
 bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& out_cell)
 {
-    if (!m_currentPage || (in_column >= m_cellRoads.size()) || (CELL_NONE == m_cellRoads[in_column]))
+    if (!m_currentPage || (in_column >= m_cellRoads.size()))
     {
         return false;
     }
+    const ColumnRoad& road = m_cellRoads[in_column];
+    if ((nullptr != road.m_texts) && (m_rowCount >= road.m_textsFrom))
+    {
+        return RetrieveTextCell(in_column, *road.m_texts, out_cell);
+    }
+    return (CELL_NONE != road.m_road) && RetrievePageCell(in_column, road.m_road, out_cell);
+}
+
+bool VParallelFetcher::RetrievePageCell(std::uint16_t in_column, CellRoad in_road, SqlRunCell& out_cell)
+{
     const std::uint64_t* words = nullptr;
     const std::optional<std::string_view> value =
         VRestResponseCache::GetCellData(m_currentPage->GetCurrentRow(), in_column, words);
-    SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], value, words, out_cell);
+    SetOutCell(m_cellMetadata[in_column], in_road, value, words, out_cell);
     return true;
+}
+
+bool VParallelFetcher::RetrieveTextCell(std::uint16_t in_column, VDoubleTextsAhead& io_texts, SqlRunCell& out_cell)
+{
+    // A row whose text is held has a value: its cell on the page is not read.
+    if (io_texts.SetOutHeld(m_rowCount, out_cell))
+    {
+        // The cells the next write reads, one for each read: asked for all at once, they would
+        // wait on one another.
+        m_currentPage->PrefetchCellAhead(in_column, VDoubleTextsAhead::BLOCK);
+        return true;
+    }
+    return RetrieveTextCellOfPage(in_column, io_texts, out_cell);
+}
+
+bool VParallelFetcher::RetrieveTextCellOfPage(std::uint16_t in_column, VDoubleTextsAhead& io_texts,
+                                              SqlRunCell& out_cell)
+{
+    const std::uint64_t* words = nullptr;
+    const std::optional<std::string_view> value =
+        VRestResponseCache::GetCellData(m_currentPage->GetCurrentRow(), in_column, words);
+    SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column].m_road, value, words, out_cell);
+    io_texts.NoteRead(m_rowCount);
+    if ((nullptr != out_cell.m_value) && !out_cell.m_alone && io_texts.IsToWrite(m_rowCount))
+    {
+        WriteTextsAhead(in_column, io_texts, out_cell);
+    }
+    return true;
+}
+
+void VParallelFetcher::WriteTextsAhead(std::uint16_t in_column, VDoubleTextsAhead& io_texts, SqlRunCell& io_cell)
+{
+    VRestResponseCache::RowRun rows;
+    const std::uint32_t count = m_currentPage->ViewRowsFromCurrent(VDoubleTextsAhead::BLOCK, rows);
+    if (0 == count)
+    {
+        return;
+    }
+    if (io_texts.Write(m_rowCount, rows, count, in_column))
+    {
+        io_texts.SetOutHeld(m_rowCount, io_cell);
+    }
+    else
+    {
+        m_cellRoads[in_column].m_textsFrom = io_texts.GetOneByOneUntil();
+    }
+}
+
+void VParallelFetcher::ClearTextsAhead()
+{
+    for (std::unique_ptr<VDoubleTextsAhead>& texts : m_textsAhead)
+    {
+        if (texts)
+        {
+            texts->Clear();
+        }
+    }
+    for (ColumnRoad& road : m_cellRoads)
+    {
+        road.m_textsFrom = 0;
+    }
 }
 
 bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,

@@ -6,6 +6,7 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VCellInParts.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VDoubleTextsAhead.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
@@ -118,6 +119,21 @@ private:
                     const std::optional<std::string_view>& in_value,
                     const std::uint64_t* in_words,
                     Support::SqlRunCell& out_cell) const;
+    // RetrieveCurrentCell's roads, out of line, each with its own saved registers: the page's
+    // cell; for a FLOAT64 column read only as text (its texts io_texts), the text held for the
+    // row, else the page's cell.
+    __attribute__((noinline)) bool RetrievePageCell(std::uint16_t in_column, CellRoad in_road,
+        Support::SqlRunCell& out_cell);
+    __attribute__((noinline)) bool RetrieveTextCell(std::uint16_t in_column, VDoubleTextsAhead& io_texts,
+        Support::SqlRunCell& out_cell);
+    __attribute__((noinline)) bool RetrieveTextCellOfPage(std::uint16_t in_column, VDoubleTextsAhead& io_texts,
+        Support::SqlRunCell& out_cell);
+    // Writes the texts of a column read only as text ahead from the current row, and gives its
+    // cell (set out with a value) the one of its own; where the column's rows are to be read one
+    // by one instead, its reads pass by its texts up to the last of those rows.
+    void WriteTextsAhead(std::uint16_t in_column, VDoubleTextsAhead& io_texts, Support::SqlRunCell& io_cell);
+    // Drops the texts written ahead (the rows they are of are gone) and the reads counted.
+    void ClearTextsAhead();
     // Sets out the column's cells of in_rows block rows from in_row, each by
     // in_setOut(text, words, cell) as GetCellData gives them, the runs walked once.
     template <typename SetOut>
@@ -209,8 +225,19 @@ private:
     std::list<std::shared_ptr<VRestResponseCache>> m_recycledPages;
     Support::CriticalSection m_recycledPagesLock;
     const std::vector<_CVCellMetadata>& m_cellMetadata;
-    // Each column's RoadOf, taken once.
-    std::vector<CellRoad> m_cellRoads;
+    // Each column's RoadOf, taken once, and the texts written ahead for its current cell's reads
+    // where it is a FLOAT64 column read only as text now (else null) with the first row they are
+    // read for (the rows before are read one by one), side by side: a read of the current cell
+    // finds them at once.
+    struct ColumnRoad
+    {
+        CellRoad m_road;
+        VDoubleTextsAhead* m_texts;
+        std::int64_t m_textsFrom;
+    };
+    std::vector<ColumnRoad> m_cellRoads;
+    // For each FLOAT64 column once read only as text (null for the others), its texts.
+    std::vector<std::unique_ptr<VDoubleTextsAhead>> m_textsAhead;
     const VantuSettings& m_settings;
     // The request values, kept here because every task refers to them.
     std::string m_projectId;

@@ -419,6 +419,26 @@ std::uint32_t VRestResponseCache::MoveToRows(std::uint32_t in_rows, RowRun& out_
         m_currentIndex += count - 1;
         ViewReaderRow();
     }
+    ViewRun(first, count, out_run);
+    return count;
+}
+
+std::uint32_t VRestResponseCache::ViewRowsFromCurrent(std::uint32_t in_rows, RowRun& out_run) const
+{
+    if ((0 == in_rows) || (nullptr == m_readerSegment) || (0 == m_row.m_count))
+    {
+        return 0;
+    }
+    const std::uint32_t count =
+        static_cast<std::uint32_t>(std::min<std::size_t>(in_rows, m_readerSegment->m_rowEnds.size() - m_readerRow));
+    ViewRun(m_readerRow, count, out_run);
+    return count;
+}
+
+void VRestResponseCache::ViewRun(std::size_t in_first, std::uint32_t in_count, RowRun& out_run) const
+{
+    const std::size_t first = in_first;
+    const std::uint32_t count = in_count;
     out_run.m_cells = m_readerSegment->m_cells.Data();
     out_run.m_rowEnds = m_readerSegment->m_rowEnds.data();
     out_run.m_text = m_readerSegment->m_text.Data();
@@ -448,7 +468,6 @@ std::uint32_t VRestResponseCache::MoveToRows(std::uint32_t in_rows, RowRun& out_
         differ |= ends[i] ^ (begin + (i + 1) * stride);
     }
     out_run.m_stride = (0 == differ) ? stride : 0;
-    return count;
 }
 
 void VRestResponseCache::ViewReaderRow()

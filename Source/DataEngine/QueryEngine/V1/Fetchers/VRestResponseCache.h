@@ -239,6 +239,9 @@ public:
     // Moves past up to in_rows rows of one pass, as as many MoveToNextRow would, and gives their
     // run; how many (0 at the end of the page).
     std::uint32_t MoveToRows(std::uint32_t in_rows, RowRun& out_run);
+    // The current row and up to in_rows - 1 rows after it in its pass, as a run, without moving;
+    // how many (0 without a current row).
+    std::uint32_t ViewRowsFromCurrent(std::uint32_t in_rows, RowRun& out_run) const;
     // The cell of the current row; none for NULL, for a row without cells and beyond the cells.
     // The text is followed by a 0 byte.
     std::optional<std::string_view> GetCellData(unsigned short in_column) const
@@ -268,6 +271,15 @@ public:
         // Its address without a test of the row's cells: a prefetch of any address is harmless.
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(in_row.m_cells) +
                                                          in_column * sizeof(Cell)));
+    }
+    // Asks for the cell of column in_column in_rows rows after the current one, where the rows of
+    // its pass hold as many cells as the current one.
+    void PrefetchCellAhead(unsigned short in_column, std::uint32_t in_rows) const
+    {
+        // By its address alone, which may lie past the pass: a prefetch of any address is harmless.
+        __builtin_prefetch(reinterpret_cast<const void*>(
+            reinterpret_cast<std::uintptr_t>(m_row.m_cells) +
+            (static_cast<std::uintptr_t>(in_rows) * m_row.m_count + in_column) * sizeof(Cell)));
     }
     // The same for a row of the page.
     static std::optional<std::string_view> GetCellData(const RowView& in_row,
@@ -507,6 +519,8 @@ private:
     void DropResumedRows(std::size_t in_rows);
     // The current row's view, from the reader's segment and row.
     void ViewReaderRow();
+    // The run of in_count rows of the reader's segment from its row in_first.
+    void ViewRun(std::size_t in_first, std::uint32_t in_count, RowRun& out_run) const;
 
     bool m_nestedAsJson;
     bool m_rowSignalling;
