@@ -557,8 +557,10 @@ def doubles_got_as_text(run):
 
 
 def main():
-    v.main([row_arrays, rebound, rebound_within_pages, get_data, get_data_outcomes, got_then_bound, cancel,
-            doubles_got_as_text], check,
+    # The table of its own is made before the cancels, whose queries the stand-in may still be
+    # answering a while.
+    v.main([row_arrays, rebound, rebound_within_pages, get_data, get_data_outcomes, got_then_bound,
+            doubles_got_as_text, cancel], check,
            failures, DSN, driver_keys={"MaxThreads": 4})
 
 
