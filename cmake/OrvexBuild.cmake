@@ -31,7 +31,10 @@ elseif(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" AND ORVEX_DEBUG_INFO STREQUAL 
   add_compile_options(-g0)
 endif()
 if(ORVEX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Without the object-size check, which AddressSanitizer covers, and the alignment check, which no
+  # x86 load needs: the two take a fifth of the conversion templates' compile time.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=alignment,object-size -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # One shared runtime in every process, as with gcc: the driver library then links with

@@ -24,9 +24,10 @@ for v in "${variants[@]}"; do
   fi
   # One test a process spends much of its time starting and waiting on the stand-in, sockets and
   # timers: twice as many tests as processors keep them busy. The sanitizer variant's whole
-  # programs keep theirs busy. ORVEX_TEST_JOBS sets another number.
+  # programs wait less but take more memory: two more than processors (on two processors a third
+  # less time than one a processor). ORVEX_TEST_JOBS sets another number.
   case "$v" in
-    asan) test_jobs=${ORVEX_TEST_JOBS:-$jobs} ;;
+    asan) test_jobs=${ORVEX_TEST_JOBS:-$(( jobs + 2 ))} ;;
     *) test_jobs=${ORVEX_TEST_JOBS:-$(( 2 * jobs ))} ;;
   esac
   echo "== $v: test"
