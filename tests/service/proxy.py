@@ -9,6 +9,18 @@ import socket
 import urllib.parse
 
 
+def relay(client, upstream, stop):
+    """Moves bytes both ways between two sockets until either end closes or stop is set."""
+    socks = [client, upstream]
+    while not stop.is_set():
+        ready, _, _ = select.select(socks, [], [], 0.5)
+        for s in ready:
+            data = s.recv(65536)
+            if not data:
+                return
+            (upstream if s is client else client).sendall(data)
+
+
 class Proxy:
     def __init__(self, standin, user, password):
         self.standin = standin
@@ -76,14 +88,7 @@ class Proxy:
         try:
             upstream.settimeout(None)
             client.settimeout(None)
-            socks = [client, upstream]
-            while not stop.is_set():
-                ready, _, _ = select.select(socks, [], [], 0.5)
-                for s in ready:
-                    data = s.recv(65536)
-                    if not data:
-                        return
-                    (upstream if s is client else client).sendall(data)
+            relay(client, upstream, stop)
         except OSError:
             pass
         finally:

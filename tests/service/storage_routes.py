@@ -70,6 +70,7 @@ import uuid
 from concurrent import futures
 
 import jobs_routes as jr
+from proxy import relay
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROTO_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "Source", "VantuAPI", "HighThroughputAPI", "Proto"))
@@ -711,14 +712,7 @@ class HeldFront:
             upstream.settimeout(None)
             if sent:
                 upstream.sendall(sent)
-            socks = [client, upstream]
-            while not stop.is_set():
-                ready, _, _ = select.select(socks, [], [], 0.5)
-                for s in ready:
-                    data = s.recv(65536)
-                    if not data:
-                        return
-                    (upstream if s is client else client).sendall(data)
+            relay(client, upstream, stop)
         except OSError:
             pass
         finally:
