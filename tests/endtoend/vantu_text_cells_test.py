@@ -557,10 +557,10 @@ def doubles_got_as_text(run):
 
 
 def main():
-    # The table of its own is made before the cancels, whose queries the stand-in may still be
-    # answering a while.
-    v.main([row_arrays, rebound, rebound_within_pages, get_data, get_data_outcomes, got_then_bound,
-            doubles_got_as_text, cancel], check,
+    # The case with a table of its own comes first: the stand-in may still be rendering the other
+    # cases' pages a while, longer than its admin calls wait on a loaded machine.
+    v.main([doubles_got_as_text, row_arrays, rebound, rebound_within_pages, get_data, get_data_outcomes,
+            got_then_bound, cancel], check,
            failures, DSN, driver_keys={"MaxThreads": 4})
 
 

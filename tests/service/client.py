@@ -56,7 +56,8 @@ class Run:
     def admin(self, path, body=None):
         data = None if body is None else json.dumps(body).encode("utf-8")
         req = urllib.request.Request(self.admin_url + path, data=data, method="GET" if data is None else "POST")
-        with OPENER.open(req, timeout=10) as r:
+        # A loaded machine can keep the stand-in from answering for some seconds.
+        with OPENER.open(req, timeout=30) as r:
             return json.loads(r.read().decode("utf-8"))
 
     def scenario(self, **spec):
