@@ -717,8 +717,10 @@ def held_handshake(run):
             odbc.execute("SELECT * FROM generated.rows_1000")
             mark = run.mark()
             outcome = {"rows": 0}
+            fetching = threading.Event()
 
             def fetch():
+                fetching.set()
                 try:
                     while odbc.fetch():
                         outcome["rows"] += 1
@@ -729,6 +731,8 @@ def held_handshake(run):
             start = time.monotonic()
             worker = threading.Thread(target=fetch, daemon=True)
             worker.start()
+            # A cancel before the first fetch begins would close the cursor instead (HY010 then).
+            fetching.wait(10)
             check(run.wait_journal(mark, "read_api_hold", count=1, timeout=10),
                   "%s: no connection came to the held front" % label)
             if action is not None:
