@@ -478,19 +478,17 @@ bool VDoubleToCConverter::ConvertCells(const SqlCTypeMetadata& in_target, SqlRun
         const std::uint32_t BLOCK = 128;
         double values[BLOCK];
         char* texts[BLOCK];
-        int lengths[BLOCK];
+        std::int32_t lengths[BLOCK];
         SqlRunCell* cells[BLOCK];
         std::uint32_t gathered = 0;
         std::uint32_t inLanes = 0;
         std::uint32_t written = 0;
         const auto flush = [&]() {
-            inLanes += modp_dtoa17_run(values, gathered, texts, lengths, 3);
+            inLanes += WriteTexts(values, gathered, texts, lengths);
             written += gathered;
             for (std::uint32_t i = 0; i < gathered; ++i)
             {
-                cells[i]->m_produced = (lengths[i] >= 0) ? lengths[i]
-                                                         : static_cast<std::int32_t>(NumberConverter::ConvertDouble64ToCharArray(
-                                                               values[i], texts[i], NumberConverter::FLOAT_BUFFER_LENGTH));
+                cells[i]->m_produced = lengths[i];
             }
             gathered = 0;
         };
